@@ -2,6 +2,7 @@
 // The program's one random generator, with our own mapping from bits to
 // numbers so that a seed gives the same draws with every standard library.
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace eng::rng {
@@ -13,10 +14,13 @@ public:
     uint32_t next32();
     double random();             // uniform in [0, 1)
     int random(int n);           // whole number in 1..n (n >= 1; n < 1 gives 1)
-    int random(int m, int n);    // whole number in m..n, closed range
+    int random(int m, int n);    // whole number in m..n, closed range (m > n: swapped)
+    // Tests: the next random() calls answer these values (clamped into [0,1)).
+    void force(const std::vector<double>& values);
 private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
+    std::deque<double> forced_;
 };
 
 // The game's generator.
