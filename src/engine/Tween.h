@@ -12,7 +12,7 @@ enum class Easing { Linear, InQuad, OutQuad, InOutQuad };
 double ease(Easing e, double t);  // t in 0..1
 
 struct Props {
-    std::optional<double> x, y, alpha, xScale, yScale;
+    std::optional<double> x{}, y{}, alpha{}, xScale{}, yScale{};
 };
 
 struct Options {
@@ -20,7 +20,7 @@ struct Options {
     double delay = 0;        // ms before it starts; start values are taken when it starts
     Easing easing = Easing::Linear;
     bool delta = false;      // values are added to the start values
-    std::function<void()> onComplete;  // once, after the end values are set exactly
+    std::function<void()> onComplete{};  // once, after the end values are set exactly
 };
 
 using Handle = uint64_t;  // 0 is never a tween

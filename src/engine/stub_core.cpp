@@ -13,32 +13,6 @@
 #include "engine/Tween.h"
 
 namespace eng {
-namespace trace {
-bool open(const std::string&) { return false; }
-void close() {}
-bool enabled() { return false; }
-void event(const std::string&, const nlohmann::json&) {}
-int addStateHook(std::function<void(nlohmann::json&)>) { return 0; }
-void removeStateHook(int) {}
-void endFrame() {}
-void setSink(std::function<void(const nlohmann::json&)>) {}
-}  // namespace trace
-namespace tween {
-double ease(Easing, double t) { return t; }
-Handle to(const DisplayObjectPtr&, const Props&, const Options&) { return 0; }
-void cancel(Handle) {}
-bool isRunning(Handle) { return false; }
-void cancelAll() {}
-size_t count() { return 0; }
-void step(double) {}
-}  // namespace tween
-namespace timer {
-Handle after(double, std::function<void()>) { return 0; }
-void cancel(Handle) {}
-bool isPending(Handle) { return false; }
-void cancelAll() {}
-void step(double) {}
-}  // namespace timer
 namespace events {
 int addTouchListener(TouchHandler) { return 0; }
 void removeTouchListener(int) {}
