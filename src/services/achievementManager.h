@@ -1,0 +1,53 @@
+#pragma once
+// achievementManager: the 32 achievements, the rules that give their progress,
+// and the conversation with the game network about them. Progress is sent only
+// when it has risen; the first completion for the current save data also sends
+// one analytics event named by the achievement id.
+#include <optional>
+#include <string>
+
+namespace achievementManager {
+
+// Listens for the application-start event (login to the game network, start
+// of analytics). Called once at start-up; later calls do nothing.
+void init();
+// What the application-start event does; answers handled.
+bool applicationStart();
+
+// Level hooks.
+void startGame();     // level screen init: startLevel, streak := 0
+void startLevel();    // each start of a level's statistics: challenge flags cleared
+void restartLevel();  // streak := 0
+void levelComplete(int n);  // story level n (1 and up)
+void checkCurrentScore(const std::string& mode, double score);  // every frame from the HUD
+void checkEndScore(double score);  // endless end score (floored)
+void checkDeath(int lifetimeDeaths);
+void checkCheckpoint();
+void checkDistance(double lifetimeMetres);
+void setSlowedDown();
+void setSwitchedColor();
+void setOutsideWheel();
+void setTouchedBomb();
+
+// Reports an achievement with a percentage (floored, clamped to 0..100) or,
+// without one, as complete.
+void unlockAchievement(const std::string& id, std::optional<double> percent = std::nullopt);
+// 1..32, or -1 for an id not in the table.
+int getAchievementIndex(const std::string& id);
+// The id of index 1..32; empty outside.
+const std::string& getAchievementId(int index);
+// Asks the game network to reset the player's achievements and empties the cache.
+void resetAchievements();
+
+// The cached state of an id, as far as this run knows it.
+struct CacheEntry {
+    bool completed = false;
+    int percent = 0;
+};
+std::optional<CacheEntry> cached(const std::string& id);
+int checkpointStreak();
+
+// Back to a fresh run (cache, flags and streak); for tests.
+void resetModule();
+
+}  // namespace achievementManager
