@@ -159,6 +159,7 @@ public:
 protected:
     friend class Group;
     virtual void onRemoved();           // release textures and the like
+    void destroyTree();                 // mark removed (with the subtree) and release
     virtual Point resolvePivot(RefPoint p) const;  // in local coordinates
     Group* parent_ = nullptr;
     bool removed_ = false;
@@ -170,6 +171,7 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
 class Group : public DisplayObject {
 public:
+    ~Group() override;
     // Append on top (or at index, 0 = bottom). Re-parenting keeps the child's
     // local x and y numbers.
     void insert(const DisplayObjectPtr& child);
@@ -354,6 +356,9 @@ TextureRef load(const std::string& path);
 // Sum of width*height*4 over every live texture (text textures included).
 size_t memoryUsed();
 size_t liveCount();
+// Overrides the content scale used for variant choice (0 = follow
+// app::contentScale()). For tests and tools.
+void setContentScale(double scale);
 
 }  // namespace textures
 
@@ -364,6 +369,9 @@ namespace fonts {
 std::string fileFor(const std::string& fontName);
 // Measured size of a single line in content units.
 Point measure(const std::string& fontName, double size, const std::string& text);
+// The text without an incomplete UTF-8 sequence at its end (a string cut
+// by bytes).
+std::string safeUtf8(const std::string& text);
 
 }  // namespace fonts
 

@@ -1,16 +1,98 @@
-// The renderer (first cut: geometry of the view; drawing comes with the display list).
+// The renderer: the stage as textured and coloured triangles through
+// SDL_RenderGeometry, every vertex from the object's full matrix and the
+// letterbox view. Consecutive quads of one texture and blend mode go out in
+// one call.
 #include "engine/Renderer.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
+#include <SDL_image.h>
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
 
 namespace eng::render {
 namespace {
+
 SDL_Renderer* gRenderer = nullptr;
 View gView;
+
+class GeometryContext : public RenderContext {
+public:
+    explicit GeometryContext(SDL_Renderer* r, const View& v)
+        : r_(r), view_(Matrix{v.ppu, 0, 0, v.ppu, v.offsetX, v.offsetY}) {}
+
+    void drawImage(const TextureRef& ref, double sx, double sy, double sw, double sh, const Matrix& m, double x0,
+                   double y0, double x1, double y1, Color tint, double alpha, BlendMode blend) override {
+        SDL_Texture* t = textures::internal::sdlTexture(ref);
+        if (!t) return;
+        SDL_Color c = color(tint, alpha);
+        if (c.a == 0) return;
+        use(t, blend);
+        Matrix pm = view_ * m;
+        double tw = ref.width(), th = ref.height();
+        if (tw <= 0 || th <= 0) return;
+        float u0 = float(sx / tw), v0 = float(sy / th), u1 = float((sx + sw) / tw), v1 = float((sy + sh) / th);
+        int base = int(verts_.size());
+        push(pm.apply(x0, y0), c, u0, v0);
+        push(pm.apply(x1, y0), c, u1, v0);
+        push(pm.apply(x1, y1), c, u1, v1);
+        push(pm.apply(x0, y1), c, u0, v1);
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+
+    void drawTriangles(const std::vector<Point>& pts, const Matrix& m, Color color_, double alpha,
+                       BlendMode blend) override {
+        SDL_Color c = color(color_, alpha);
+        if (c.a == 0 || pts.size() < 3) return;
+        use(nullptr, blend);
+        Matrix pm = view_ * m;
+        size_t n = pts.size() / 3 * 3;
+        for (size_t i = 0; i < n; ++i) {
+            indices_.push_back(int(verts_.size()));
+            push(pm.apply(pts[i]), c, 0, 0);
+        }
+    }
+
+    void flush() {
+        if (indices_.empty()) return;
+        if (tex_) {
+            SDL_SetTextureBlendMode(tex_, blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_SetRenderDrawBlendMode(r_, blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(r_, tex_, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+        verts_.clear();
+        indices_.clear();
+    }
+
+private:
+    static SDL_Color color(Color c, double alpha) {
+        double a = std::clamp(alpha, 0.0, 1.0) * c.a;
+        return SDL_Color{c.r, c.g, c.b, static_cast<uint8_t>(std::lround(a))};
+    }
+    void use(SDL_Texture* t, BlendMode b) {
+        if (t != tex_ || b != blend_) {
+            flush();
+            tex_ = t;
+            blend_ = b;
+        }
+    }
+    void push(Point p, SDL_Color c, float u, float v) {
+        verts_.push_back(SDL_Vertex{SDL_FPoint{float(p.x), float(p.y)}, c, SDL_FPoint{u, v}});
+    }
+
+    SDL_Renderer* r_;
+    Matrix view_;
+    SDL_Texture* tex_ = nullptr;
+    BlendMode blend_ = BlendMode::Normal;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+};
+
 }  // namespace
 
 Bounds visibleAreaFor(double aspect) {
-    if (!(aspect > 0)) aspect = 1.5;
+    if (!(aspect > 0) || !std::isfinite(aspect)) aspect = 1.5;
     aspect = std::clamp(aspect, 4.0 / 3.0, 16.0 / 9.0);
     if (aspect >= 1.5) {
         double w = 320.0 * aspect;
@@ -30,17 +112,21 @@ View makeView(int pixelW, int pixelH, const Bounds& visible) {
     int y0 = int(std::lround(v.offsetY + visible.yMin * v.ppu));
     int x1 = int(std::lround(v.offsetX + visible.xMax * v.ppu));
     int y1 = int(std::lround(v.offsetY + visible.yMax * v.ppu));
-    x0 = std::max(x0, 0); y0 = std::max(y0, 0);
-    x1 = std::min(x1, pixelW); y1 = std::min(y1, pixelH);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, pixelW);
+    y1 = std::min(y1, pixelH);
     v.clip = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     return v;
 }
 
 bool init(SDL_Renderer* r, const View& view) {
+    if (gRenderer && gRenderer != r) textures::internal::releaseGpu();
     gRenderer = r;
     gView = view;
     return r != nullptr;
 }
+
 void setView(const View& view) { gView = view; }
 const View& view() { return gView; }
 SDL_Renderer* renderer() { return gRenderer; }
@@ -49,15 +135,51 @@ bool active() { return gRenderer != nullptr; }
 void drawStage() {
     if (!gRenderer) return;
     SDL_RenderSetClipRect(gRenderer, nullptr);
+    SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
     SDL_RenderClear(gRenderer);
+    SDL_RenderSetClipRect(gRenderer, &gView.clip);
+    GeometryContext ctx(gRenderer, gView);
+    Group& s = display::stage();
+    if (s.isVisible && s.alpha > 0) s.draw(ctx, s.localMatrix(), 1.0);
+    ctx.flush();
+    SDL_RenderSetClipRect(gRenderer, nullptr);
 }
+
 void drawFrame() {
     if (!gRenderer) return;
     drawStage();
     SDL_RenderPresent(gRenderer);
 }
-bool capture(const std::string&) { return false; }
-void shutdown() { gRenderer = nullptr; }
+
+bool capture(const std::string& path) {
+    if (!gRenderer) {
+        log::warn("capture skipped, nothing is drawn: " + path);
+        return false;
+    }
+    drawStage();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(gRenderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+    if (ok) {
+        std::string ext;
+        if (auto dot = path.find_last_of('.'); dot != std::string::npos) ext = path.substr(dot);
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (ext == ".jpg" || ext == ".jpeg")
+            ok = IMG_SaveJPG(s, path.c_str(), 90) == 0;
+        else
+            ok = IMG_SavePNG(s, path.c_str()) == 0;
+        if (!ok) log::warn("capture cannot be written: " + path + " (" + IMG_GetError() + ")");
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void shutdown() {
+    textures::internal::releaseGpu();
+    gRenderer = nullptr;
+}
 
 }  // namespace eng::render

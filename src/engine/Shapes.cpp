@@ -1,0 +1,93 @@
+// Leaves drawn from colours and textures: rectangles, circles, images and
+// custom-drawn nodes.
+#include <algorithm>
+#include <cmath>
+#include "engine/Display.h"
+#include "engine/TextureCache.h"
+
+namespace eng {
+namespace {
+
+Color rgba(int r, int g, int b, int a) {
+    auto c8 = [](int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); };
+    return Color{c8(r), c8(g), c8(b), c8(a)};
+}
+
+void quad(std::vector<Point>& pts, double x0, double y0, double x1, double y1) {
+    pts.insert(pts.end(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}});
+}
+
+}  // namespace
+
+// A missing image: a magenta and black checker of the image's box, so it is
+// plain to see on screen and in captures.
+void drawPlaceholder(RenderContext& rc, const Matrix& m, double x0, double y0, double x1, double y1, double alpha) {
+    std::vector<Point> magenta, black;
+    const int n = 4;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            double ax = x0 + (x1 - x0) * i / n, bx = x0 + (x1 - x0) * (i + 1) / n;
+            double ay = y0 + (y1 - y0) * j / n, by = y0 + (y1 - y0) * (j + 1) / n;
+            quad((i + j) % 2 ? black : magenta, ax, ay, bx, by);
+        }
+    rc.drawTriangles(magenta, m, Color{255, 0, 255, 255}, alpha, BlendMode::Normal);
+    rc.drawTriangles(black, m, Color{0, 0, 0, 255}, alpha, BlendMode::Normal);
+}
+
+void Rect::setFillColor(int r, int g, int b, int a) { fill = rgba(r, g, b, a); }
+
+void Rect::draw(RenderContext& rc, const Matrix& m, double parentAlpha) const {
+    double a = parentAlpha * alpha;
+    if (!isVisible || !(a > 0) || fill.a == 0 || w_ == 0 || h_ == 0) return;
+    std::vector<Point> pts;
+    quad(pts, -w_ / 2, -h_ / 2, w_ / 2, h_ / 2);
+    rc.drawTriangles(pts, m, fill, a, blendMode);
+}
+
+void Circle::setFillColor(int r, int g, int b, int a) { fill = rgba(r, g, b, a); }
+
+std::optional<Bounds> Circle::localBox() const { return Bounds{-radius, -radius, radius, radius}; }
+
+void Circle::draw(RenderContext& rc, const Matrix& m, double parentAlpha) const {
+    double a = parentAlpha * alpha;
+    if (!isVisible || !(a > 0) || fill.a == 0 || !(radius > 0)) return;
+    // Enough segments that the rim looks round at the drawn size.
+    double px = radius * std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * 2;  // rough on-screen radius at 2 px/unit
+    int n = std::clamp(static_cast<int>(px), 16, 96);
+    std::vector<Point> pts;
+    pts.reserve(size_t(n) * 3);
+    for (int i = 0; i < n; ++i) {
+        double t0 = 2 * M_PI * i / n, t1 = 2 * M_PI * (i + 1) / n;
+        pts.push_back({0, 0});
+        pts.push_back({radius * std::cos(t0), radius * std::sin(t0)});
+        pts.push_back({radius * std::cos(t1), radius * std::sin(t1)});
+    }
+    rc.drawTriangles(pts, m, fill, a, blendMode);
+}
+
+void Image::draw(RenderContext& rc, const Matrix& m, double parentAlpha) const {
+    double a = parentAlpha * alpha;
+    if (!isVisible || !(a > 0) || w_ == 0 || h_ == 0) return;
+    if (!texture_.valid()) {
+        drawPlaceholder(rc, m, -w_ / 2, -h_ / 2, w_ / 2, h_ / 2, a);
+        return;
+    }
+    rc.drawImage(texture_, 0, 0, texture_.width(), texture_.height(), m, -w_ / 2, -h_ / 2, w_ / 2, h_ / 2,
+                 Color{255, 255, 255, 255}, a, blendMode);
+}
+
+std::string Image::describe() const {
+    std::string s = DisplayObject::describe() + " path=\"" + path_ + "\"";
+    if (!texture_.valid()) s += " placeholder";
+    return s;
+}
+
+void Image::onRemoved() { texture_ = {}; }
+
+void CustomNode::draw(RenderContext& rc, const Matrix& m, double parentAlpha) const {
+    double a = parentAlpha * alpha;
+    if (!isVisible || !(a > 0) || !onDraw) return;
+    onDraw(rc, m, a);
+}
+
+}  // namespace eng

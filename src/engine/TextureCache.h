@@ -1,0 +1,42 @@
+#pragma once
+// Engine-internal: the shared texture record behind TextureRef and the cache
+// that hands it out. A texture lives as long as some display object (or
+// sheet) holds a TextureRef to it; the cache only watches.
+#include <string>
+#include <SDL.h>
+#include "engine/Display.h"
+
+namespace eng {
+
+struct Texture {
+    std::string key;        // cache key
+    std::string file;       // file the pixels come from (empty: generated, e.g. text)
+    int w = 0, h = 0;       // pixels
+    double factor = 1;      // 1, 2 or 4: the variant loaded
+    SDL_Texture* sdl = nullptr;  // uploaded copy, made on first use when a renderer exists
+    bool uploadFailed = false;
+    ~Texture();
+};
+
+namespace textures::internal {
+
+// A live texture under this key, or an invalid ref.
+TextureRef find(const std::string& key);
+// Adds generated pixels (text) under key. The surface is uploaded at once
+// when a renderer exists; the caller keeps ownership of the surface.
+TextureRef adopt(const std::string& key, SDL_Surface* surface, double factor = 1);
+// The GPU texture, uploading a file-backed texture on first use; null when
+// there is no renderer or the upload failed.
+SDL_Texture* sdlTexture(const TextureRef& ref);
+// The renderer goes away: destroy every uploaded copy (sizes are kept).
+void releaseGpu();
+// Content scale used for variant choice.
+double contentScale();
+
+}  // namespace textures::internal
+}  // namespace eng
+
+namespace eng {
+// The stand-in drawn for a missing image: a magenta and black checker.
+void drawPlaceholder(RenderContext& rc, const Matrix& m, double x0, double y0, double x1, double y1, double alpha);
+}  // namespace eng

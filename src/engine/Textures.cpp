@@ -1,0 +1,235 @@
+// Texture cache: one texture per resolved file, shared by every object that
+// shows it and freed with the last holder. Without a renderer only the size
+// is learnt, so layout works the same with drawing off.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <unordered_map>
+#include <SDL_image.h>
+#include "engine/App.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/TextureCache.h"
+#include "engine/Trace.h"
+
+namespace eng {
+namespace {
+
+using Cache = std::unordered_map<std::string, std::weak_ptr<Texture>>;
+// Never destroyed: textures held by static objects may die after it otherwise.
+Cache& cache() {
+    static Cache* c = new Cache;
+    return *c;
+}
+double gScaleOverride = 0;
+
+uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+
+// Size from the file header (PNG, JPEG) without decoding the pixels.
+bool headerSize(const std::string& file, int& w, int& h) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    unsigned char buf[24];
+    bool ok = false;
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    if (n == 24 && buf[0] == 0x89 && buf[1] == 'P' && buf[2] == 'N' && buf[3] == 'G' && std::equal(buf + 12, buf + 16, "IHDR")) {
+        w = int(be32(buf + 16));
+        h = int(be32(buf + 20));
+        ok = w > 0 && h > 0;
+    } else if (n >= 2 && buf[0] == 0xFF && buf[1] == 0xD8) {
+        std::fseek(f, 2, SEEK_SET);
+        for (;;) {
+            int c = std::fgetc(f);
+            while (c != EOF && c != 0xFF) c = std::fgetc(f);
+            while (c == 0xFF) c = std::fgetc(f);
+            if (c == EOF) break;
+            unsigned char len[2];
+            if (c == 0xD8 || (c >= 0xD0 && c <= 0xD7) || c == 0x01) continue;  // markers without length
+            if (std::fread(len, 1, 2, f) != 2) break;
+            int L = (len[0] << 8) | len[1];
+            bool sof = c >= 0xC0 && c <= 0xCF && c != 0xC4 && c != 0xC8 && c != 0xCC;
+            if (sof) {
+                unsigned char s[5];
+                if (std::fread(s, 1, 5, f) != 5) break;
+                h = (s[1] << 8) | s[2];
+                w = (s[3] << 8) | s[4];
+                ok = w > 0 && h > 0;
+                break;
+            }
+            if (L < 2 || std::fseek(f, L - 2, SEEK_CUR) != 0) break;
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+std::optional<std::string> findFile(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    std::error_code ec;
+    if (name[0] == '/') {
+        if (std::filesystem::is_regular_file(name, ec)) return name;
+        return std::nullopt;
+    }
+    if (auto p = files::resourcePath(name)) return p;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Texture::~Texture() {
+    if (sdl) SDL_DestroyTexture(sdl);
+    auto& c = cache();
+    auto it = c.find(key);
+    if (it != c.end() && it->second.expired()) c.erase(it);
+}
+
+int TextureRef::width() const { return tex ? tex->w : 0; }
+int TextureRef::height() const { return tex ? tex->h : 0; }
+double TextureRef::factor() const { return tex ? tex->factor : 1; }
+
+namespace textures {
+
+std::string variantSuffix(double contentScale) {
+    if (contentScale >= 4) return "@4";
+    if (contentScale >= 2) return "@2";
+    return "";
+}
+
+std::string variantPath(const std::string& path, const std::string& suffix) {
+    if (suffix.empty()) return path;
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + suffix;
+    return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+void setContentScale(double scale) { gScaleOverride = scale; }
+
+TextureRef load(const std::string& path) {
+    double scale = internal::contentScale();
+    // Best variant first, then the smaller ones, then the base file.
+    struct Candidate { const char* suffix; double factor; };
+    static const Candidate all[] = {{"@4", 4}, {"@2", 2}, {"", 1}};
+    for (const auto& cand : all) {
+        if (cand.factor > 1 && scale < cand.factor) continue;
+        std::string name = variantPath(path, cand.suffix);
+        auto file = findFile(name);
+        if (!file) continue;
+        const std::string& key = *file;
+        if (auto hit = internal::find(key); hit.valid()) return hit;
+
+        auto t = std::make_shared<Texture>();
+        t->key = key;
+        t->file = *file;
+        t->factor = cand.factor;
+        SDL_Renderer* r = render::renderer();
+        bool sized = false;
+        if (r) {
+            // Loading is synchronous: decode and upload now.
+            if (SDL_Surface* s = IMG_Load(file->c_str())) {
+                t->w = s->w;
+                t->h = s->h;
+                t->sdl = upload(r, s);
+                if (!t->sdl) t->uploadFailed = true;
+                SDL_FreeSurface(s);
+                sized = true;
+            }
+        } else if (headerSize(*file, t->w, t->h)) {
+            sized = true;
+        } else if (SDL_Surface* s = IMG_Load(file->c_str())) {
+            t->w = s->w;
+            t->h = s->h;
+            SDL_FreeSurface(s);
+            sized = true;
+        }
+        if (!sized) {
+            log::warnOnce("image-bad:" + path, "image cannot be decoded: " + *file);
+            continue;
+        }
+        cache()[key] = t;
+        trace::event("image.load", {{"path", path}, {"variant", cand.suffix}});
+        return TextureRef{t};
+    }
+    log::warnOnce("image-missing:" + path, "image not found, drawing a placeholder: " + path);
+    return {};
+}
+
+size_t memoryUsed() {
+    size_t sum = 0;
+    for (auto& [k, w] : cache())
+        if (auto t = w.lock()) sum += size_t(t->w) * size_t(t->h) * 4;
+    return sum;
+}
+
+size_t liveCount() {
+    size_t n = 0;
+    for (auto& [k, w] : cache())
+        if (!w.expired()) ++n;
+    return n;
+}
+
+namespace internal {
+
+double contentScale() { return gScaleOverride > 0 ? gScaleOverride : app::contentScale(); }
+
+TextureRef find(const std::string& key) {
+    auto& c = cache();
+    auto it = c.find(key);
+    if (it == c.end()) return {};
+    return TextureRef{it->second.lock()};
+}
+
+TextureRef adopt(const std::string& key, SDL_Surface* surface, double factor) {
+    if (!surface) return {};
+    auto t = std::make_shared<Texture>();
+    t->key = key;
+    t->w = surface->w;
+    t->h = surface->h;
+    t->factor = factor;
+    if (SDL_Renderer* r = render::renderer()) {
+        t->sdl = upload(r, surface);
+        if (!t->sdl) t->uploadFailed = true;
+    }
+    cache()[key] = t;
+    return TextureRef{t};
+}
+
+SDL_Texture* sdlTexture(const TextureRef& ref) {
+    Texture* t = ref.tex.get();
+    if (!t) return nullptr;
+    if (t->sdl || t->uploadFailed) return t->sdl;
+    SDL_Renderer* r = render::renderer();
+    if (!r || t->file.empty()) return nullptr;
+    if (SDL_Surface* s = IMG_Load(t->file.c_str())) {
+        t->sdl = upload(r, s);
+        SDL_FreeSurface(s);
+    }
+    if (!t->sdl) {
+        t->uploadFailed = true;
+        log::warnOnce("image-upload:" + t->file, "image cannot be uploaded: " + t->file);
+    }
+    return t->sdl;
+}
+
+void releaseGpu() {
+    for (auto& [k, w] : cache())
+        if (auto t = w.lock()) {
+            if (t->sdl) SDL_DestroyTexture(t->sdl);
+            t->sdl = nullptr;
+            t->uploadFailed = false;
+        }
+}
+
+}  // namespace internal
+}  // namespace textures
+}  // namespace eng
