@@ -62,8 +62,18 @@ Point windowToContent(double px, double py);
 bool captureStage(const std::string& path);
 
 // Extra verbs of the --input script ("F verb args..."): services add their own.
+// The handler runs at the start of frame F, before that frame's queued input
+// is delivered; args are the words after the verb.
 using ScriptVerb = std::function<void(const std::vector<std::string>& args)>;
 void addScriptVerb(const std::string& verb, ScriptVerb handler);
+
+// Called at the start of every frame, after input and before timers (the
+// audio's completions are delivered here). Returns an id.
+int addFrameStartHook(std::function<void()> hook);
+void removeFrameStartHook(int id);
+// Called once by shutdown(), before the renderer and SDL go away.
+int addShutdownHook(std::function<void()> hook);
+void removeShutdownHook(int id);
 
 }  // namespace app
 }  // namespace eng
