@@ -1,0 +1,187 @@
+// Drawing through the software renderer: colours at known points, no golden
+// images. 960x640 pixels, 2 pixels per unit.
+#include <cmath>
+#include "display_fixture.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderTest : public displaytest::DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        ASSERT_TRUE(render::init(renderer_, render::makeView(960, 640, render::visibleAreaFor(1.5))));
+    }
+    void TearDown() override {
+        display::clearStage();
+        render::shutdown();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        DisplayTest::TearDown();
+    }
+    // The colour at a content point after drawing the stage.
+    Rgb at(double cx, double cy) {
+        const auto& v = render::view();
+        SDL_Rect px{int(std::floor(cx * v.ppu + v.offsetX)), int(std::floor(cy * v.ppu + v.offsetY)), 1, 1};
+        uint32_t p = 0;
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &px, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0);
+        return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+    }
+    static void expectNear(Rgb got, Rgb want, int tol, const char* what) {
+        EXPECT_NEAR(got.r, want.r, tol) << what;
+        EXPECT_NEAR(got.g, want.g, tol) << what;
+        EXPECT_NEAR(got.b, want.b, tol) << what;
+    }
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, RotatedRectMirroredImageAdditiveBlendAndGroupAlpha) {
+    // A square turned 45 degrees is a diamond.
+    auto sq = display::newRect(nullptr, 80, 80, 40, 40);
+    sq->setFillColor(255, 0, 0);
+    sq->rotation = 45;
+    // A mirrored image: red left half, blue right half in the file.
+    png("sprites/halves.png", 20, 10, {{0, 0, 10, 10, 255, 0, 0}, {10, 0, 10, 10, 0, 0, 255}});
+    auto img = display::newImage(nullptr, "sprites/halves.png", 40, 20);
+    img->x = 300;
+    img->y = 100;
+    img->xScale = -1;
+    // Additive: green over red makes yellow.
+    auto red = display::newRect(nullptr, 180, 230, 40, 40);
+    red->setFillColor(255, 0, 0);
+    auto green = display::newRect(nullptr, 190, 240, 40, 40);
+    green->setFillColor(0, 255, 0);
+    green->blendMode = BlendMode::Additive;
+    // Alpha multiplies down the tree.
+    auto faded = display::newGroup();
+    faded->alpha = 0.5;
+    auto white = display::newRect(faded, 400, 250, 20, 20);
+    white->alpha = 0.5;
+
+    render::drawStage();
+    expectNear(at(100, 100), {255, 0, 0}, 0, "centre of the diamond");
+    expectNear(at(124, 100), {255, 0, 0}, 0, "diamond tip beyond the square's edge");
+    expectNear(at(117, 117), {0, 0, 0}, 0, "square corner outside the diamond");
+    expectNear(at(290, 100), {0, 0, 255}, 2, "mirrored: blue on the left");
+    expectNear(at(310, 100), {255, 0, 0}, 2, "mirrored: red on the right");
+    expectNear(at(200, 260), {255, 255, 0}, 1, "additive overlap");
+    expectNear(at(225, 265), {0, 255, 0}, 1, "additive over black");
+    expectNear(at(185, 235), {255, 0, 0}, 1, "normal red");
+    expectNear(at(410, 260), {64, 64, 64}, 2, "alpha 0.5 x 0.5");
+}
+
+TEST_F(RenderTest, LetterboxClipsToTheVisibleAreaAndDrawsBeyondTheLogicalScreen) {
+    // A 4:3 visible area on a 3:2 output: black bars left and right.
+    render::View v = render::makeView(960, 640, render::visibleAreaFor(4.0 / 3.0));
+    EXPECT_NEAR(v.ppu, 640.0 / 360.0, 1e-12);
+    render::setView(v);
+    auto all = display::newRect(nullptr, -1000, -1000, 3000, 3000);
+    all->setFillColor(255, 255, 255);
+    render::drawStage();
+    expectNear(at(240, 160), {255, 255, 255}, 0, "centre");
+    expectNear(at(240, -15), {255, 255, 255}, 0, "above the logical screen, inside the visible area");
+    const auto& view = render::view();
+    auto pixel = [&](int x, int y) {
+        SDL_Rect r{x, y, 1, 1};
+        uint32_t p = 0;
+        SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return p & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(view.clip.x - 2, 320), 0u);
+    EXPECT_EQ(pixel(view.clip.x + view.clip.w + 1, 320), 0u);
+    EXPECT_EQ(pixel(view.clip.x + 1, 320), 0xFFFFFFu);
+
+    // The geometry of the usual outputs.
+    struct Case {
+        int w, h;
+        double aspect, ppu, xMin;
+    };
+    const Case cases[] = {{960, 640, 1.5, 2, 0}, {1136, 640, 1136.0 / 640, 2, -44}, {1024, 768, 4.0 / 3, 768.0 / 360, 0}};
+    for (auto c : cases) {
+        Bounds vis = render::visibleAreaFor(c.aspect);
+        EXPECT_NEAR(vis.xMin, c.xMin, 1e-9);
+        render::View cv = render::makeView(c.w, c.h, vis);
+        EXPECT_NEAR(cv.ppu, c.ppu, 1e-9) << c.w;
+        EXPECT_EQ(cv.clip.w, c.w);
+        EXPECT_EQ(cv.clip.h, c.h);
+        // Content (240,160) lands at the middle of the output.
+        EXPECT_NEAR(240 * cv.ppu + cv.offsetX, c.w / 2.0, 1e-9);
+        EXPECT_NEAR(160 * cv.ppu + cv.offsetY, c.h / 2.0, 1e-9);
+    }
+    // Wider than 16:9 is clamped and padded with black.
+    Bounds wide = render::visibleAreaFor(2.5);
+    EXPECT_NEAR(wide.width(), 320 * 16.0 / 9.0, 1e-9);
+    render::View wv = render::makeView(1600, 640, wide);
+    EXPECT_NEAR(wv.ppu, 2, 1e-12);
+    EXPECT_LT(wv.clip.w, 1600);
+}
+
+TEST_F(RenderTest, TextsAndSpritesDrawAndCaptureWritesPngAndJpeg) {
+    auto t = display::newText(nullptr, "HELLO", 240, 160, "Insane Hours 2", 40);
+    t->setTextColor(255, 255, 0);
+    // Cut inside the euro sign: drawn without the broken tail.
+    std::string euro = "A\xE2\x82\xAC";
+    auto cut = display::newText(nullptr, euro.substr(0, 3), 100, 40, "EurostileBold", 20);
+    EXPECT_EQ(fonts::safeUtf8(cut->text()), "A");
+    png("sprites/cells.png", 20, 10, {{0, 0, 10, 10, 0, 255, 0}, {10, 0, 10, 10, 0, 0, 255}});
+    auto set = std::make_shared<SpriteSet>(SpriteSheet::fromGrid("sprites/cells.png", 10, 10), 1, 2);
+    auto sp = display::newSprite(nullptr, set);
+    sp->x = 400;
+    sp->y = 40;
+    sp->xScale = sp->yScale = 2;
+    sp->setCurrentFrame(2);
+    render::drawStage();
+    // Some yellow pixels inside the text's box.
+    Bounds b = t->contentBounds();
+    int yellow = 0;
+    for (double yy = b.yMin; yy < b.yMax; yy += 1)
+        for (double xx = b.xMin; xx < b.xMax; xx += 1) {
+            Rgb c = at(xx, yy);
+            if (c.r > 200 && c.g > 200 && c.b < 60) ++yellow;
+        }
+    EXPECT_GT(yellow, 50);
+    expectNear(at(400, 40), {0, 0, 255}, 2, "sprite frame 2");
+    EXPECT_GT(textures::memoryUsed(), 0u);
+
+    std::string pngPath = res_ + "/shot.png", jpgPath = res_ + "/shot.jpg";
+    ASSERT_TRUE(render::capture(pngPath));
+    ASSERT_TRUE(render::capture(jpgPath));
+    for (const auto& p : {pngPath, jpgPath}) {
+        SDL_Surface* s = IMG_Load(p.c_str());
+        ASSERT_NE(s, nullptr) << p;
+        EXPECT_EQ(s->w, 960);
+        EXPECT_EQ(s->h, 640);
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        const uint8_t* px = static_cast<const uint8_t*>(rgb->pixels) + 80 * rgb->pitch + 800 * 3;  // content (400,40)
+        EXPECT_NEAR(px[0], 0, 12) << p;
+        EXPECT_NEAR(px[1], 0, 12) << p;
+        EXPECT_NEAR(px[2], 255, 12) << p;
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST_F(RenderTest, TexturesMadeWithoutARendererAreUploadedOnFirstDraw) {
+    render::shutdown();
+    png("sprites/late.png", 4, 4, {{0, 0, 4, 4, 0, 255, 255}});
+    auto img = display::newImage(nullptr, "sprites/late.png", 20, 20);
+    img->x = 50;
+    img->y = 50;
+    ASSERT_TRUE(render::init(renderer_, render::makeView(960, 640, render::visibleAreaFor(1.5))));
+    render::drawStage();
+    expectNear(at(50, 50), {0, 255, 255}, 1, "uploaded late");
+}
