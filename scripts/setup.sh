@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev
-  libcairo2-dev libfreetype-dev libfontconfig-dev
+  libcairo2-dev libfreetype-dev libfontconfig-dev libjpeg-dev
   libmp3lame-dev libvorbis-dev libogg-dev
   fonts-dejavu-core fonts-bebas-neue fonts-play fonts-liberation2
 )

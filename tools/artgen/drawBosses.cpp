@@ -1,0 +1,4 @@
+#include "canvas.h"
+namespace art {
+void registerBosses(Registry&) {}
+}
