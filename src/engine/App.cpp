@@ -462,6 +462,9 @@ void shutdown() {
     IMG_Quit();
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
+    frameStartHooks.list.clear();
+    shutdownHooks.list.clear();
+    verbs.clear();
     initialised = false;
 }
 

@@ -61,6 +61,8 @@ Point windowToContent(double px, double py);
 // Capture the whole stage to a PNG or JPEG file (by extension) at the window's pixel size.
 bool captureStage(const std::string& path);
 
+// Verbs and hooks registered here last until shutdown(), which forgets them
+// (register them again after the next init).
 // Extra verbs of the --input script ("F verb args..."): services add their own.
 // The handler runs at the start of frame F, before that frame's queued input
 // is delivered; args are the words after the verb.
