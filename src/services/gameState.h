@@ -88,15 +88,16 @@ void setCutsceneRevealed(int i);  // saves
 
 // ---- what the save data asks of the running level ----------------------
 // The level screen, the mode dispatcher and the unlock banner register these
-// when they come up. Unset: distance and deaths always count, the level
-// number is 0 and no banner shows.
+// when they come up; each registers only its own fields, and a field left
+// empty keeps what was registered before. Unset: distance and deaths always
+// count, no story level runs (collectables are not shown) and no banner shows.
 struct LevelLink {
     std::function<bool()> isInGame;                           // level in play or waiting
     std::function<int()> getLevelNum;                         // the mode dispatcher's level number
     std::function<void(const std::string&)> showUnlockBanner;  // banner text
     std::function<void()> hideUnlockBanner;
 };
-void setLevelLink(LevelLink link);
+void setLevelLink(const LevelLink& link);
 
 // Back to a fresh run (the record's defaults, nothing loaded); for tests.
 void resetModule();

@@ -1,0 +1,221 @@
+#include "services/achievementManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include "engine/Events.h"
+#include "services/gameNetwork.h"
+#include "services/gameState.h"
+
+namespace achievementManager {
+namespace {
+
+// Index order: position k holds index k + 1, the position of the achievement's
+// analytics flag in the save data.
+const std::array<std::string, 32> IDS = {
+    "ID_STORY_1",      "ID_STORY_2",          "ID_STORY_3",     "ID_STORY_4",       "ID_STORY_5",
+    "ID_KIVEXE_10",    "ID_KIVEXE_25",        "ID_KIVEXE_50",   "ID_SPECIAL_10",    "ID_SPECIAL_25",
+    "ID_SPECIAL_50",   "ID_FLAWLESS_10",      "ID_FLAWLESS_25", "ID_FLAWLESS_50",   "ID_ANY_MODE_DISTANCE",
+    "ID_ANY_MODE_COINS", "ID_RANDOM",         "ID_GRAVITY",     "ID_RANDOM_HARD",   "ID_SPEED",
+    "ID_SWITCH",       "ID_RANDOM_INSANE",    "ID_MARATHON",    "ID_ULTRAMARATHON", "ID_LEVEL_2",
+    "ID_LEVEL_5",      "ID_LEVEL_12",         "ID_LEVEL_15",    "ID_IMMATURE",      "ID_NUM_DEATHS",
+    "ID_PLAYED_ALL_MODES", "ID_NUM_CHECKPOINTS"};
+
+constexpr double NUM_DEATHS_GOAL = 500;
+constexpr int CHECKPOINT_STREAK = 20;
+constexpr double MARATHON_METRES = 42195;
+constexpr double ULTRAMARATHON_METRES = 100000;
+constexpr double ANY_MODE_COINS = 500;
+constexpr double ANY_MODE_DISTANCE = 1000;
+constexpr double MODE_COINS = 1000;
+constexpr double MODE_DISTANCE = 4000;
+constexpr int IMMATURE_SCORE = 69;
+
+// The count-based achievements reported at every story completion, in order:
+// which count, and the count that completes it.
+enum class Count { Letters, Orbs, Flawless };
+struct CountRule {
+    const char* id;
+    Count count;
+    int goal;
+};
+constexpr std::array<CountRule, 9> COUNT_RULES = {{
+    {"ID_KIVEXE_10", Count::Letters, 10},   {"ID_KIVEXE_25", Count::Letters, 25},
+    {"ID_KIVEXE_50", Count::Letters, 50},   {"ID_SPECIAL_10", Count::Orbs, 10},
+    {"ID_SPECIAL_25", Count::Orbs, 25},     {"ID_SPECIAL_50", Count::Orbs, 50},
+    {"ID_FLAWLESS_10", Count::Flawless, 10}, {"ID_FLAWLESS_25", Count::Flawless, 25},
+    {"ID_FLAWLESS_50", Count::Flawless, 50},
+}};
+
+// The endless modes' own achievements: mode, score that completes it, id.
+struct ModeRule {
+    const char* mode;
+    double score;
+    const char* id;
+};
+constexpr std::array<ModeRule, 6> MODE_RULES = {{
+    {"modeRandom", MODE_DISTANCE, "ID_RANDOM"},
+    {"modeRandomHard", MODE_DISTANCE, "ID_RANDOM_HARD"},
+    {"modeSpeed", MODE_DISTANCE, "ID_SPEED"},
+    {"modeRandomInsane", MODE_DISTANCE, "ID_RANDOM_INSANE"},
+    {"modeGravity", MODE_COINS, "ID_GRAVITY"},
+    {"modeSwitch", MODE_COINS, "ID_SWITCH"},
+}};
+
+std::map<std::string, CacheEntry> cache;
+bool bombTouched = false, colorSwitched = false, switchedOutsideWheel = false, slowedDown = false;
+int streak = 0;
+bool listening = false;
+
+// The first completion for this save data sends one analytics event.
+void reportCompletion(const std::string& id) {
+    int index = getAchievementIndex(id);
+    if (gameState::isAchievementUnlocked(index)) return;
+    gameNetwork::backend().logEvent(id);
+    gameState::unlockAchievement(index);
+}
+
+// count / goal as a percentage; exact whenever the quotient is a whole number.
+double percentOf(double count, double goal) { return count * 100 / goal; }
+
+void onAchievementList(const eng::gamenet::AchievementList& list) {
+    for (const auto& [id, pct] : list) {
+        int p = std::isfinite(pct) ? static_cast<int>(std::clamp(std::floor(pct), 0.0, 100.0)) : 0;
+        cache[id] = CacheEntry{p >= 100, p};
+    }
+}
+
+// Sends the progress; the platform's answer, when it comes, replaces the
+// cached entry (and may set it back, after which it is judged afresh).
+void send(const std::string& id, std::optional<double> percent) {
+    gameNetwork::backend().progress(id, percent, [id](bool completed, double pct) {
+        int p = std::isfinite(pct) ? static_cast<int>(std::clamp(std::floor(pct), 0.0, 100.0)) : 0;
+        cache[id] = CacheEntry{completed, p};
+    });
+}
+
+}  // namespace
+
+void init() {
+    if (listening) return;
+    listening = true;
+    eng::events::addSystemListener([](const std::string& type) {
+        return type == "applicationStart" && applicationStart();
+    });
+}
+
+bool applicationStart() {
+    gameNetwork::backend().login(onAchievementList);
+    gameNetwork::backend().startAnalytics();
+    return true;
+}
+
+void startGame() {
+    startLevel();
+    streak = 0;
+}
+
+void startLevel() { bombTouched = colorSwitched = switchedOutsideWheel = slowedDown = false; }
+
+void restartLevel() { streak = 0; }
+
+void levelComplete(int n) {
+    if (n > 0 && n % 10 == 0 && n <= 50) unlockAchievement(IDS[n / 10 - 1]);
+    const int counts[] = {gameState::getNumCompleteStars(), gameState::getNumOrbs(), gameState::getNumFlawless()};
+    for (const CountRule& r : COUNT_RULES) unlockAchievement(r.id, percentOf(counts[int(r.count)], r.goal));
+    if (n == 2 && !slowedDown) unlockAchievement("ID_LEVEL_2");
+    if (n == 5 && !colorSwitched) unlockAchievement("ID_LEVEL_5");
+    if (n == 12 && !bombTouched) unlockAchievement("ID_LEVEL_12");
+    if (n == 15 && !switchedOutsideWheel) unlockAchievement("ID_LEVEL_15");
+    checkCheckpoint();
+}
+
+void checkCurrentScore(const std::string& mode, double score) {
+    if (mode == "modeStory") return;
+    bool coins = mode == "modeGravity" || mode == "modeSwitch";
+    if (coins ? score >= ANY_MODE_COINS : score >= ANY_MODE_DISTANCE) {
+        unlockAchievement(coins ? "ID_ANY_MODE_COINS" : "ID_ANY_MODE_DISTANCE");
+    }
+    for (const ModeRule& r : MODE_RULES) {
+        if (mode == r.mode && score >= r.score) unlockAchievement(r.id);
+    }
+}
+
+void checkEndScore(double score) {
+    if (score == IMMATURE_SCORE) unlockAchievement("ID_IMMATURE");
+    if (gameState::hasPlayedAllModes()) unlockAchievement("ID_PLAYED_ALL_MODES");
+}
+
+void checkDeath(int lifetimeDeaths) {
+    unlockAchievement("ID_NUM_DEATHS", percentOf(lifetimeDeaths, NUM_DEATHS_GOAL));
+    streak = 0;
+}
+
+void checkCheckpoint() {
+    ++streak;
+    if (streak >= CHECKPOINT_STREAK) unlockAchievement("ID_NUM_CHECKPOINTS");
+}
+
+void checkDistance(double lifetimeMetres) {
+    unlockAchievement("ID_MARATHON", percentOf(lifetimeMetres, MARATHON_METRES));
+    unlockAchievement("ID_ULTRAMARATHON", percentOf(lifetimeMetres, ULTRAMARATHON_METRES));
+}
+
+void setSlowedDown() { slowedDown = true; }
+void setSwitchedColor() { colorSwitched = true; }
+void setOutsideWheel() { switchedOutsideWheel = true; }
+void setTouchedBomb() { bombTouched = true; }
+
+void unlockAchievement(const std::string& id, std::optional<double> percent) {
+    if (getAchievementIndex(id) < 0) return;
+    CacheEntry& entry = cache[id];
+    if (entry.completed) return;
+    if (percent) {
+        double v = std::isfinite(*percent) ? std::floor(*percent) : 0;
+        int p = static_cast<int>(std::clamp(v, 0.0, 100.0));
+        if (p == 100) {
+            reportCompletion(id);
+            send(id, p);
+            entry.completed = true;
+        } else if (p > entry.percent) {
+            send(id, p);
+        }
+        entry.percent = p;
+    } else {
+        reportCompletion(id);
+        send(id, std::nullopt);
+        entry.completed = true;
+        entry.percent = 100;
+    }
+}
+
+int getAchievementIndex(const std::string& id) {
+    auto it = std::find(IDS.begin(), IDS.end(), id);
+    return it == IDS.end() ? -1 : static_cast<int>(it - IDS.begin()) + 1;
+}
+
+const std::string& getAchievementId(int index) {
+    static const std::string none;
+    return index >= 1 && index <= int(IDS.size()) ? IDS[index - 1] : none;
+}
+
+void resetAchievements() {
+    gameNetwork::backend().resetAchievements();
+    cache.clear();
+}
+
+std::optional<CacheEntry> cached(const std::string& id) {
+    auto it = cache.find(id);
+    if (it == cache.end()) return std::nullopt;
+    return it->second;
+}
+
+int checkpointStreak() { return streak; }
+
+void resetModule() {
+    cache.clear();
+    startGame();
+}
+
+}  // namespace achievementManager

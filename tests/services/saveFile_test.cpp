@@ -1,0 +1,288 @@
+// Loading and writing "saveFile": defaults, the version rule, unknown keys,
+// files that cannot be used, repaired keys, sparse lists, and writes that fail.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include "services/saveTestSupport.h"
+
+using namespace savetest;
+using nlohmann::json;
+
+namespace {
+
+class SaveFile : public SaveTest {};
+
+TEST_F(SaveFile, FirstStartWithoutFilesGivesTheDefaultsAndWritesNothing) {
+    gameState::loadGame();
+    EXPECT_EQ(gameState::getUnlockedLevel(), 0);
+    EXPECT_EQ(gameState::getLastLevelPlayed(), 0);
+    for (int n = 0; n < NUM_LEVEL_SLOTS; ++n) EXPECT_EQ(gameState::getNumDeaths(n), -1);
+    for (const char* mode : {"modeRandom", "modeGravity", "modeRandomHard", "modeSpeed", "modeSwitch", "modeRandomInsane"}) {
+        for (int s : *gameState::getHighScores(mode)) EXPECT_EQ(s, 0);
+        EXPECT_EQ(gameState::isLocked(mode), std::string(mode) != "modeRandom") << mode;
+    }
+    EXPECT_FALSE(gameState::hasShownRateIt());
+    EXPECT_FALSE(fileExists(path("saveFile")));
+
+    EXPECT_TRUE(gameState::saveGame());
+    EXPECT_EQ(fileJson("saveFile"), saveData::toJson(saveData::defaults()));
+    EXPECT_FALSE(fileExists(path("saveFile.tmp")));
+}
+
+TEST_F(SaveFile, VersionTwoKeepsOnlyTheUnlockedLevel) {
+    put("saveFile", fixture("v2_progress.json"));
+    gameState::loadGame();
+    EXPECT_EQ(gameState::getUnlockedLevel(), 17);
+    EXPECT_EQ(gameState::getLastLevelPlayed(), 17);
+    EXPECT_EQ(gameState::getNumDeaths(3), -1);
+    EXPECT_EQ((*gameState::getHighScores("modeRandom"))[0], 0);
+    EXPECT_FALSE(gameState::hasShownRateIt());
+    // Not rewritten at load.
+    EXPECT_EQ(text("saveFile"), fixture("v2_progress.json"));
+
+    ASSERT_TRUE(gameState::saveGame());
+    SaveData expected = saveData::defaults();
+    expected.unlockedLevel = 17;
+    EXPECT_EQ(fileJson("saveFile"), saveData::toJson(expected));
+    EXPECT_FALSE(fileExists(path("saveFile.corrupt")));
+}
+
+TEST_F(SaveFile, UnknownKeysOfVersionThreeSurviveARewrite) {
+    put("saveFile", fixture("v3_unknown_key.json"));
+    gameState::loadGame();
+    EXPECT_EQ(gameState::getUnlockedLevel(), 4);
+    EXPECT_EQ(gameState::getNumDeaths(3), 0);
+    gameState::setRateItShown();  // saves
+
+    json written = fileJson("saveFile");
+    json original = json::parse(fixture("v3_unknown_key.json"));
+    EXPECT_EQ(written["futureKey"], original["futureKey"]);
+    EXPECT_EQ(written["rateItShown"], true);
+    // The keys it lacked are written with their defaults.
+    EXPECT_EQ(written["achievements"], json(std::vector<int>(32, 0)));
+    EXPECT_EQ(written["modeRevealed"], json(std::vector<int>(6, 0)));
+    EXPECT_EQ(written["totalDistance"], 0);
+}
+
+// Files whose content cannot be used: the defaults load, the file is left as
+// it is at load, and the first write keeps it aside as "saveFile.corrupt".
+TEST_F(SaveFile, UnusableFilesAreKeptAsideAndTheDefaultsLoad) {
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", fixture("truncated.json")},
+        {"no version", fixture("no_version.json")},
+        {"not an object", "[3, 17]"},
+        {"not JSON", "\x01\x02garbage"},
+        {"empty", ""},
+        {"too deep", std::string(100000, '[') + std::string(100000, ']')},
+        {"too large", "{\"version\":3,\"pad\":\"" + std::string(5 * 1024 * 1024, 'x') + "\"}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameState::resetModule();
+        ::unlink(path("saveFile.corrupt").c_str());
+        put("saveFile", c.content);
+        gameState::loadGame();
+        EXPECT_EQ(gameState::getUnlockedLevel(), 0);
+        EXPECT_EQ(text("saveFile"), c.content);
+
+        gameState::setModeRevealed(2);  // saves
+        EXPECT_EQ(text("saveFile.corrupt"), c.content);
+        json written = fileJson("saveFile");
+        EXPECT_EQ(written["version"], 3);
+        EXPECT_EQ(written["modeRevealed"], json({0, 1, 0, 0, 0, 0}));
+
+        // Kept aside once: the next write does not touch the kept file.
+        put("saveFile.corrupt", "kept");
+        gameState::setModeRevealed(3);
+        EXPECT_EQ(text("saveFile.corrupt"), "kept");
+    }
+}
+
+TEST_F(SaveFile, KeysOfTheWrongTypeOrLengthAreRepairedOneByOne) {
+    put("saveFile", fixture("bad_types.json"));
+    gameState::loadGame();
+    const SaveData& d = gameState::data();
+    EXPECT_EQ(d.unlockedLevel, 0);  // a string
+    EXPECT_EQ(gameState::getNumDeaths(0), -1);
+    EXPECT_EQ(gameState::getNumDeaths(1), 2);           // 2.9 floored
+    EXPECT_EQ(gameState::getNumDeaths(2), -1);          // "x"
+    EXPECT_EQ(gameState::getNumDeaths(3), -1);          // null
+    EXPECT_EQ(gameState::getNumDeaths(4), -1);          // -7 clamped
+    EXPECT_EQ(gameState::getNumDeaths(5), 1000000000);  // 1e30 clamped
+    EXPECT_EQ(gameState::getNumDeaths(6), -1);          // padded
+    EXPECT_EQ(gameState::getNumDeaths(99), -1);
+
+    EXPECT_EQ(gameState::getCollectedData(0)->stars, (std::array<int, 6>{1, 2, 2, 0, 0, 0}));
+    EXPECT_EQ(gameState::getCollectedData(0)->orb, 1);
+    EXPECT_EQ(*gameState::getCollectedData(1), CollectedData{});
+    EXPECT_EQ(gameState::getCollectedData(2)->stars, (std::array<int, 6>{0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(gameState::getCollectedData(2)->orb, 1);
+    EXPECT_EQ(gameState::getNumOrbs(), 2);
+    EXPECT_EQ(gameState::getNumCompleteStars(), 0);
+
+    // Tables stay sorted highest first: the best score is the first entry.
+    EXPECT_EQ(d.highScores[0], (std::array<int, 10>{3000, 2000, 100, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(d.highScores[1], (std::array<int, 10>{}));
+    EXPECT_EQ(d.highScores[2][0], 50);
+    EXPECT_FALSE(gameState::isLockedByDistance("modeRandomHard"));
+
+    EXPECT_EQ(d.modeRevealed, (std::array<int, 6>{0, 1, 1, 0, 0, 0}));  // padded, flags kept
+    EXPECT_TRUE(gameState::isModeRevealed(3));
+    EXPECT_FALSE(gameState::isModeRevealed(4));
+    EXPECT_EQ(d.cutscene, (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_TRUE(gameState::isCutsceneRevealed(2));
+    EXPECT_FALSE(gameState::isCutsceneRevealed(4));
+    EXPECT_DOUBLE_EQ(d.totalDistance, 0);
+    EXPECT_EQ(d.totalDeaths, 3);
+    EXPECT_TRUE(gameState::isAchievementUnlocked(3));
+    EXPECT_FALSE(gameState::isAchievementUnlocked(1));
+    EXPECT_FALSE(gameState::hasShownRateIt());
+
+    // The repaired record is written dense and reads back the same; the
+    // unknown key stays.
+    ASSERT_TRUE(gameState::saveGame());
+    json written = fileJson("saveFile");
+    EXPECT_EQ(written["numDeaths"].size(), 100u);
+    EXPECT_EQ(written["collectedData"].size(), 100u);
+    EXPECT_EQ(written["extra"], json({1}));
+    EXPECT_FALSE(fileExists(path("saveFile.corrupt")));
+    EXPECT_EQ(saveData::toJson(saveData::fromJson(written)), written);
+}
+
+// Lists are 1-based in the game: element k of a JSON list holds number k + 1.
+// Entries may be missing, null or 0; an object keyed by the number is read too.
+TEST_F(SaveFile, SparseFlagListsReadAtTheirOwnPositions) {
+    const std::vector<std::string> cutscenes = {"[0, 1]", "[null, 1]", "{\"2\": 1}", "[0, 1, 0, 0, 0, 0, 0, 0, 0, 0]"};
+    for (const std::string& list : cutscenes) {
+        SCOPED_TRACE(list);
+        gameState::resetModule();
+        put("saveFile", "{\"version\": 3, \"cutscene\": " + list + ", \"modeRevealed\": [0, 0, 1, 0, 0, 0]," +
+                            " \"achievements\": [1]}");
+        gameState::loadGame();
+        EXPECT_FALSE(gameState::isCutsceneRevealed(1));
+        EXPECT_TRUE(gameState::isCutsceneRevealed(2));
+        EXPECT_FALSE(gameState::isCutsceneRevealed(3));
+        EXPECT_TRUE(gameState::isModeRevealed(3));
+        EXPECT_FALSE(gameState::isModeRevealed(2));
+        EXPECT_TRUE(gameState::isAchievementUnlocked(1));
+        EXPECT_FALSE(gameState::isAchievementUnlocked(2));
+    }
+}
+
+TEST_F(SaveFile, AFlagSetOutOfOrderIsWrittenDenseAndReadsBack) {
+    gameState::loadGame();
+    EXPECT_FALSE(gameState::isCutsceneRevealed(2));
+    gameState::setCutsceneRevealed(2);
+    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({0, 1}));
+    gameState::setCutsceneRevealed(1);
+    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({1, 1}));
+
+    gameState::resetModule();
+    gameState::loadGame();
+    EXPECT_TRUE(gameState::isCutsceneRevealed(1));
+    EXPECT_TRUE(gameState::isCutsceneRevealed(2));
+    EXPECT_FALSE(gameState::isCutsceneRevealed(3));
+}
+
+// A file-size limit cuts the write short: the old file stays whole, the
+// change stays in memory and reaches the file with the next save.
+TEST_F(SaveFile, AWriteCutShortByAFileSizeLimitLeavesTheOldFile) {
+    gameState::loadGame();
+    gameState::setLevelComplete(0, 0, {});
+    const std::string before = text("saveFile");
+
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    gameState::setLevelComplete(1, 4, CollectedData{{1, 1, 1, 1, 1, 1}, 1});
+    bool written = gameState::saveGame();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(text("saveFile"), before);
+    EXPECT_FALSE(fileExists(path("saveFile.tmp")));
+    EXPECT_EQ(gameState::getUnlockedLevel(), 2);
+
+    gameState::addDeath();  // the next save
+    json after = fileJson("saveFile");
+    EXPECT_EQ(after["unlockedLevel"], 2);
+    EXPECT_EQ(after["numDeaths"][1], 4);
+    EXPECT_EQ(after["totalDeaths"], 1);
+}
+
+// The same limit with its default signal kills the process in the middle of
+// the write: what was on disk before is still there, whole.
+TEST_F(SaveFile, AProcessKilledMidWriteLeavesTheOldFile) {
+    gameState::loadGame();
+    gameState::setLevelComplete(0, 0, {});
+    const std::string before = text("saveFile");
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small;
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 512;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        gameState::setLevelComplete(7, 1, {});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(text("saveFile"), before);
+    gameState::resetModule();
+    gameState::loadGame();
+    EXPECT_EQ(gameState::getUnlockedLevel(), 1);
+}
+
+TEST_F(SaveFile, AReadOnlyFolderSkipsTheWriteUntilItIsWritableAgain) {
+    gameState::loadGame();
+    gameState::setLevelComplete(0, 0, {});
+    const std::string before = text("saveFile");
+    {
+        ReadOnlyFolder readOnly(docs);
+        if (readOnly.stillWritable()) GTEST_SKIP() << "cannot make a folder read-only here";
+        gameState::setHighScore("modeRandom", 2500);
+        gameState::addDistance(12.5);
+        gameState::addDeath();
+        EXPECT_FALSE(gameState::saveGame());
+        EXPECT_EQ(text("saveFile"), before);
+        EXPECT_EQ((*gameState::getHighScores("modeRandom"))[0], 2500);
+    }
+    gameState::setRateItShown();  // the next save, now writable
+    json after = fileJson("saveFile");
+    EXPECT_EQ(after["highScores"][0][0], 2500);
+    EXPECT_EQ(after["totalDeaths"], 1);
+    EXPECT_EQ(after["totalDistance"], 12);
+    EXPECT_EQ(after["rateItShown"], true);
+}
+
+// An unusable file in a folder that cannot be written: it is neither moved
+// nor overwritten; once the folder is writable it is kept aside first.
+TEST_F(SaveFile, AnUnusableFileIsNotOverwrittenWhenItCannotBeKeptAside) {
+    put("saveFile", fixture("truncated.json"));
+    gameState::loadGame();
+    {
+        ReadOnlyFolder readOnly(docs);
+        if (readOnly.stillWritable()) GTEST_SKIP() << "cannot make a folder read-only here";
+        gameState::setCutsceneRevealed(1);
+        EXPECT_EQ(text("saveFile"), fixture("truncated.json"));
+        EXPECT_FALSE(fileExists(path("saveFile.corrupt")));
+    }
+    gameState::setCutsceneRevealed(2);
+    EXPECT_EQ(text("saveFile.corrupt"), fixture("truncated.json"));
+    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({1, 1}));
+}
+
+}  // namespace
