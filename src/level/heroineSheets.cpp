@@ -1,29 +1,41 @@
 #include "level/heroineSheets.h"
 
-namespace heroineSheets {
+#include "services/heroineSheetData.h"
 
-const char* imagePath(const std::string& sheet) {
-    if (sheet == "red") return "sprites/player-red.png";
-    if (sheet == "walk") return "sprites/player-walk.png";
-    return "sprites/player-blue.png";
+namespace heroineSheets {
+namespace {
+
+const heroineSheetData::Sheet& sheetFor(const std::string& sheet) {
+    if (sheet == "red") return heroineSheetData::kRed;
+    if (sheet == "walk") return heroineSheetData::kWalk;
+    return heroineSheetData::kBlue;
 }
 
-// Untrimmed 175 x 175 frames, ten to a row, until the packed tables of the
-// art land.
+}  // namespace
+
+const char* imagePath(const std::string& sheet) { return sheetFor(sheet).image; }
+
 std::vector<eng::SheetFrame> getSpriteSheetData(const std::string& sheet) {
-    const int count = sheet == "walk" ? 107 : 114;
-    const char* stem = sheet == "walk" ? "run2walk_." : "blu_.";
-    const int first = sheet == "walk" ? 39 : 1;
+    const heroineSheetData::Sheet& s = sheetFor(sheet);
     std::vector<eng::SheetFrame> frames;
-    for (int i = 0; i < count; ++i) {
-        eng::SheetFrame f;
-        f.x = (i % 10) * 175;
-        f.y = (i / 10) * 175;
-        f.w = f.h = f.colorW = f.colorH = f.sourceW = f.sourceH = 175;
-        char name[32];
-        std::snprintf(name, sizeof name, "%s%03d.png", stem, first + i);
-        f.name = name;
-        frames.push_back(f);
+    frames.reserve(static_cast<size_t>(s.count));
+    for (int i = 0; i < s.count; ++i) {
+        const heroineSheetData::Frame& f = s.frames[i];
+        eng::SheetFrame out;
+        out.x = f.textureRect.x;
+        out.y = f.textureRect.y;
+        out.w = f.textureRect.width;
+        out.h = f.textureRect.height;
+        out.colorX = f.spriteColorRect.x;
+        out.colorY = f.spriteColorRect.y;
+        out.colorW = f.spriteColorRect.width;
+        out.colorH = f.spriteColorRect.height;
+        out.sourceW = f.sourceWidth;
+        out.sourceH = f.sourceHeight;
+        out.trimmed = f.spriteTrimmed;
+        out.rotated = f.textureRotated;
+        out.name = f.name;
+        frames.push_back(out);
     }
     return frames;
 }

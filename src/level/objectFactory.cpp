@@ -85,6 +85,7 @@ std::vector<std::unique_ptr<LevelObject>>& pending() { return pendingList; }
 
 RepeatStrip* strip(StripKind kind) { return strips[static_cast<int>(kind)]; }
 void forgetStrip(StripKind kind) { strips[static_cast<int>(kind)] = nullptr; }
+void claimStrip(StripKind kind, RepeatStrip* s) { strips[static_cast<int>(kind)] = s; }
 void forgetStrip(const LevelObject* object) {
     for (RepeatStrip*& s : strips)
         if (s && s == object) s = nullptr;

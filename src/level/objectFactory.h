@@ -47,6 +47,8 @@ std::vector<std::unique_ptr<LevelObject>>& pending();
 enum class StripKind { Ground, Ceiling, Platform };
 RepeatStrip* strip(StripKind kind);
 void forgetStrip(StripKind kind);
+// Makes a strip the level's strip of its kind again (a strip re-queued at a reset).
+void claimStrip(StripKind kind, RepeatStrip* strip);
 // Forgets whichever slot holds this object (a strip dropped unused).
 void forgetStrip(const LevelObject* object);
 void forgetStrips();

@@ -1,5 +1,7 @@
 // The map types the game builds. Each class module adds its line here; a map
 // type without a line builds nothing.
+#include "level/Collision.h"
+#include "level/GroundRepeat.h"
 #include "level/objectFactory.h"
 
 namespace objectFactory {
@@ -8,7 +10,13 @@ void registerBuiltInTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    // registerType("Turret", [](const MapRecord& r) { return std::make_unique<Turret>(r); });
+    registerType("Body", [](const MapRecord& r) { return std::make_unique<Collision>(r); });
+    auto strip = [](const MapRecord& r, const std::string& kind) -> std::unique_ptr<RepeatStrip> {
+        return std::make_unique<GroundRepeat>(r, kind);
+    };
+    registerStripType("GroundRepeat", strip);
+    registerStripType("CeilingRepeat", strip);
+    registerStripType("PlatformRepeat", strip);
 }
 
 }  // namespace objectFactory
