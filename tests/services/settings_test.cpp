@@ -1,0 +1,106 @@
+// Loading and writing "settings".
+#include "services/saveTestSupport.h"
+
+using namespace savetest;
+using nlohmann::json;
+
+namespace {
+
+class Settings : public SaveTest {};
+
+TEST_F(Settings, NoFileGivesTheDefaults) {
+    gameSettings::loadSettings();
+    EXPECT_EQ(gameSettings::getMusicVolume(), 1);
+    EXPECT_EQ(gameSettings::getSoundVolume(), 1);
+    EXPECT_FALSE(gameSettings::isSwapControls());
+    EXPECT_TRUE(gameSettings::isMusicOn());
+    EXPECT_FALSE(fileExists(path("settings")));
+}
+
+TEST_F(Settings, ARecordWithoutAVersionGetsTheDefaultsAndKeepsItsOtherKeys) {
+    put("settings", fixture("settings_no_version.json"));
+    gameSettings::loadSettings();
+    EXPECT_EQ(gameSettings::getMusicVolume(), 1);
+    EXPECT_EQ(gameSettings::getSoundVolume(), 1);
+    EXPECT_FALSE(gameSettings::isSwapControls());
+    EXPECT_EQ(text("settings"), fixture("settings_no_version.json"));  // nothing written at load
+
+    gameSettings::setSwapControls(true);
+    EXPECT_EQ(fileJson("settings"),
+              json({{"version", 2}, {"musicVolume", 1}, {"soundVolume", 1}, {"swapControls", true}, {"windowScale", 2}}));
+    EXPECT_FALSE(fileExists(path("settings.corrupt")));
+}
+
+TEST_F(Settings, ValuesOfTheWrongTypeOrRangeAreRepaired) {
+    put("settings", fixture("settings_bad_types.json"));
+    gameSettings::loadSettings();
+    EXPECT_EQ(gameSettings::getMusicVolume(), 1);  // "loud"
+    EXPECT_EQ(gameSettings::getSoundVolume(), 1);  // 1.75 clamped
+    EXPECT_FALSE(gameSettings::isSwapControls());  // 1 is not a boolean
+
+    struct Case {
+        const char* file;
+        double music, sound;
+        bool swap;
+    };
+    const std::vector<Case> cases = {
+        {R"({"version": 2, "musicVolume": 0.25, "soundVolume": -3, "swapControls": true})", 0.25, 0, true},
+        {R"({"version": 7, "musicVolume": null, "soundVolume": 0, "swapControls": "true"})", 1, 0, false},
+        {R"({"version": 2})", 1, 1, false},
+        {R"({"version": 2, "musicVolume": [0.5], "soundVolume": 0.5})", 1, 0.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        gameSettings::resetModule();
+        put("settings", c.file);
+        gameSettings::loadSettings();
+        EXPECT_DOUBLE_EQ(gameSettings::getMusicVolume(), c.music);
+        EXPECT_DOUBLE_EQ(gameSettings::getSoundVolume(), c.sound);
+        EXPECT_EQ(gameSettings::isSwapControls(), c.swap);
+        EXPECT_EQ(gameSettings::isSoundOn(), c.sound > 0);
+    }
+}
+
+TEST_F(Settings, AnUndecodableFileIsKeptAsideAtTheFirstWrite) {
+    put("settings", fixture("settings_truncated.json"));
+    gameSettings::loadSettings();
+    EXPECT_EQ(gameSettings::getMusicVolume(), 1);
+    gameSettings::setMusicVolume(0.4);
+    EXPECT_EQ(text("settings.corrupt"), fixture("settings_truncated.json"));
+    EXPECT_DOUBLE_EQ(fileJson("settings")["musicVolume"].get<double>(), 0.4);
+}
+
+TEST_F(Settings, EverySetterWritesTheWholeRecordThenAppliesTheVolume) {
+    gameSettings::loadSettings();
+    std::vector<std::string> applied;
+    gameSettings::setVolumeListeners(
+        [&] { applied.push_back("music " + fileJson("settings")["musicVolume"].dump()); },
+        [&] { applied.push_back("sound " + fileJson("settings")["soundVolume"].dump()); });
+    gameSettings::setMusicVolume(0.5);
+    gameSettings::setSoundVolume(0);
+    gameSettings::setSoundVolume(1.5);
+    EXPECT_EQ(applied, (std::vector<std::string>{"music 0.5", "sound 0", "sound 1"}));
+    gameSettings::setSwapControls(false);  // unchanged, still written
+    EXPECT_EQ(fileJson("settings"), json({{"version", 2}, {"musicVolume", 0.5}, {"soundVolume", 1}, {"swapControls", false}}));
+
+    gameSettings::resetModule();
+    gameSettings::loadSettings();
+    EXPECT_DOUBLE_EQ(gameSettings::getMusicVolume(), 0.5);
+}
+
+TEST_F(Settings, AReadOnlyFolderSkipsTheWriteUntilTheNextChange) {
+    gameSettings::loadSettings();
+    gameSettings::setSwapControls(true);
+    {
+        ReadOnlyFolder readOnly(docs);
+        if (readOnly.stillWritable()) GTEST_SKIP() << "cannot make a folder read-only here";
+        gameSettings::setMusicVolume(0.3);
+        EXPECT_EQ(fileJson("settings")["musicVolume"], 1);
+        EXPECT_DOUBLE_EQ(gameSettings::getMusicVolume(), 0.3);
+    }
+    gameSettings::setSoundVolume(0.7);
+    EXPECT_DOUBLE_EQ(fileJson("settings")["musicVolume"].get<double>(), 0.3);
+    EXPECT_DOUBLE_EQ(fileJson("settings")["soundVolume"].get<double>(), 0.7);
+}
+
+}  // namespace
