@@ -60,7 +60,8 @@ std::vector<std::string> expandPool(std::initializer_list<PoolGroup> groups) {
     return out;
 }
 
-EndlessMode::EndlessMode(Config config) : config_(std::move(config)) {
+EndlessMode::EndlessMode(Config config, std::vector<std::string> pool)
+    : pool_(std::move(pool)), config_(std::move(config)) {
     props_.oneLife = true;
     props_.noCheckpoint = true;
     props_.showResults = true;
@@ -75,7 +76,7 @@ void EndlessMode::saveResults() {
 }
 
 RandomPartsMode::RandomPartsMode(Config config, std::vector<std::string> pool, bool gravityRule)
-    : EndlessMode(std::move(config)), pool_(std::move(pool)), gravityRule_(gravityRule) {}
+    : EndlessMode(std::move(config), std::move(pool)), gravityRule_(gravityRule) {}
 
 std::optional<std::string> RandomPartsMode::getNextPart() {
     if (takeStartPart()) return config().startPart;

@@ -28,7 +28,7 @@ public:
         std::string background;
         Score score = Score::Distance;
     };
-    explicit EndlessMode(Config config);
+    EndlessMode(Config config, std::vector<std::string> pool);
 
     void init(std::optional<int>) override { restart(); }
     void reset() override { restart(); }
@@ -41,6 +41,9 @@ public:
     void saveResults() override;
 
     const Config& config() const { return config_; }
+    // The part pool (the main pool of "Switch") and a second pool, if any.
+    const std::vector<std::string>& pool() const { return pool_; }
+    virtual const std::vector<std::string>* coinPool() const { return nullptr; }
 
 protected:
     virtual void restart() { startPart_ = true; }
@@ -50,6 +53,8 @@ protected:
         startPart_ = false;
         return s;
     }
+
+    std::vector<std::string> pool_;
 
 private:
     Config config_;
@@ -63,9 +68,7 @@ class RandomPartsMode : public EndlessMode {
 public:
     RandomPartsMode(Config config, std::vector<std::string> pool, bool gravityRule);
     std::optional<std::string> getNextPart() override;
-    const std::vector<std::string>& pool() const { return pool_; }
 
 private:
-    std::vector<std::string> pool_;
     bool gravityRule_;
 };

@@ -194,6 +194,11 @@ double getWidth(const std::string& path) {
     return *w * 16;
 }
 
+void installModeForTests(const std::string& name, std::unique_ptr<ModeModule> mode) {
+    if (d.current == d.modes[name].get()) d.current = nullptr;
+    d.modes[name] = std::move(mode);
+}
+
 void resetForTests() { d = Dispatcher(); }
 
 }  // namespace levelManager

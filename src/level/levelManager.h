@@ -5,6 +5,7 @@
 // its name, the level number and the completion flag, forwards the mode
 // protocol with a default for every operation a mode lacks, and serves the
 // part widths of "maps/width.dat".
+#include <memory>
 #include <optional>
 #include <string>
 #include "level/modeModule.h"
@@ -49,6 +50,8 @@ double getWidth(const std::string& path);
 ModeModule* getMode(const std::string& name);
 ModeModule* currentMode();
 
+// Tests: put a mode module under a name (replacing the one made there).
+void installModeForTests(const std::string& name, std::unique_ptr<ModeModule> mode);
 // Tests: forget every mode, the width table and the dispatcher state, as at
 // program start.
 void resetForTests();

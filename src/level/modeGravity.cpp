@@ -6,14 +6,11 @@
 namespace {
 class ModeGravity : public EndlessMode {
 public:
-    ModeGravity(Config c, std::vector<std::string> pool) : EndlessMode(std::move(c)), pool_(std::move(pool)) {}
+    ModeGravity(Config c, std::vector<std::string> pool) : EndlessMode(std::move(c), std::move(pool)) {}
     std::optional<std::string> getNextPart() override {
         if (takeStartPart()) return config().startPart;
         return pool_[static_cast<size_t>(eng::rng::random(static_cast<int>(pool_.size()))) - 1];
     }
-
-private:
-    std::vector<std::string> pool_;
 };
 }  // namespace
 

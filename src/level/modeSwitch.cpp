@@ -8,12 +8,13 @@ namespace {
 class ModeSwitch : public EndlessMode {
 public:
     ModeSwitch(Config c, std::vector<std::string> mainPool, std::vector<std::string> coinPool)
-        : EndlessMode(std::move(c)), main_(std::move(mainPool)), coin_(std::move(coinPool)) {}
+        : EndlessMode(std::move(c), std::move(mainPool)), coin_(std::move(coinPool)) {}
+    const std::vector<std::string>* coinPool() const override { return &coin_; }
 
     std::optional<std::string> getNextPart() override {
         if (takeStartPart()) return config().startPart;
         int mask = eng::rng::random(0, 31);
-        const std::vector<std::string>& pool = coinCounter_ == 2 ? coin_ : main_;
+        const std::vector<std::string>& pool = coinCounter_ == 2 ? coin_ : pool_;
         const std::string& path = pool[static_cast<size_t>(eng::rng::random(static_cast<int>(pool.size()))) - 1];
         coinCounter_ += 1;
         if (coinCounter_ > 2) coinCounter_ = 0;
@@ -27,7 +28,6 @@ protected:
     }
 
 private:
-    std::vector<std::string> main_;
     std::vector<std::string> coin_;
     int coinCounter_ = 1;
 };
