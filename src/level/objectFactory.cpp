@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include "frame/global.h"
 #include "level/levelManager.h"
 #include "level/mapLoader.h"
 #include "services/gameState.h"
@@ -42,7 +43,7 @@ long long maskNumber(const MapRecord& r, std::string_view key) {
     return static_cast<long long>(std::floor(v));
 }
 bool maskHits(const MapRecord& r, std::string_view key, int mask) {
-    return (maskNumber(r, key) & static_cast<long long>(mask)) > 0;
+    return global::bitAnd(maskNumber(r, key), mask) > 0;
 }
 
 void swapPolarity(MapRecord& r) {

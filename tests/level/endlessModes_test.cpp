@@ -2,6 +2,7 @@
 // the scores they save.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <regex>
 #include <set>

@@ -4,6 +4,7 @@
 // own parts of levels 6 to 12).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -214,18 +215,26 @@ TEST_F(GameModesTest, StoryCompletionSavesTheLevelFinished) {
     got.stars = {1, 2, 0, 0, 1, 0};
     got.orb = 1;
     modeLinks::setCollectedData([&] { return got; });
-    openLevel("modeStory", 0);
+    openLevel("modeStory", 3);
     gameStatsManager::startLevel();
     gameStatsManager::addStat("deaths", 1);
     gameStatsManager::resetCheckpoint();
     gameStatsManager::addStat("deaths", 1);
     levelManager::nextLevel();
     levelManager::levelComplete();
-    EXPECT_EQ(levelManager::getLevelNum(), 1);
-    EXPECT_EQ(gameState::getNumDeaths(0), 2);
-    ASSERT_NE(gameState::getCollectedData(0), nullptr);
-    EXPECT_EQ(*gameState::getCollectedData(0), got);
-    EXPECT_EQ(gameState::getNumDeaths(1), -1);
+    EXPECT_EQ(levelManager::getLevelNum(), 4);
+    EXPECT_EQ(gameState::getNumDeaths(3), 2);
+    ASSERT_NE(gameState::getCollectedData(3), nullptr);
+    EXPECT_EQ(*gameState::getCollectedData(3), got);
+    EXPECT_EQ(gameState::getNumDeaths(4), -1);
+    EXPECT_EQ(gameState::getUnlockedLevel(), 4);
+    // Completing level 0 saves level 0, which unlocks level 1.
+    gameState::resetModule();
+    levelManager::resetForTests();
+    openLevel("modeStory", 0);
+    levelManager::nextLevel();
+    levelManager::levelComplete();
+    EXPECT_EQ(gameState::getUnlockedLevel(), 1);
 }
 
 TEST_F(GameModesTest, StoryRespawnAfterCheckpointResumesAfterTheLastPartLoaded) {
@@ -294,4 +303,24 @@ TEST_F(GameModesTest, TutorialAndTestModeLists) {
     EXPECT_EQ(take(2), (std::vector<std::string>{"maps/nextLevel.map", "maps/nextLevelLoop.map"}));
 }
 
+}  // namespace
+
+namespace {
+// The shipped list of story parts reads without a complaint and gives every
+// level from 6 to 50 parts of its own.
+TEST(StoryPartsResource, ShippedFileReadsCleanly) {
+    eng::files::setResourceRoot(KIVEXE_RESOURCE_DIR);
+    eng::log::startCapture();
+    std::vector<std::string> list = ModeStory::buildPartList();
+    auto lines = eng::log::stopCapture();
+    for (const auto& l : lines) EXPECT_NE(l.rfind("ERROR: ", 0), 0u) << l;
+    // Every level's closing part follows at least one own part.
+    int levels = 0;
+    for (size_t i = 4; i + 1 < list.size(); ++i)
+        if (list[i] == "maps/nextLevelStart.map") {
+            ++levels;
+            EXPECT_NE(list[i - 1], "maps/nextLevelEnd.map") << "level " << levels << " has no own part";
+        }
+    EXPECT_EQ(levels, 50);
+}
 }  // namespace
