@@ -172,8 +172,11 @@ double scale = 2;
 Bounds visible{0, 0, 480, 320};
 render::View view;
 
-// The limiter: the time the next frame may start (real clock, ms).
+// The limiter: the time the next frame may start (real clock, ms), on a
+// fixed 60 Hz schedule. With vsync the wait ends a little early so that the
+// present, not the limiter, meets the display's refresh.
 double nextFrameAt = 0;
+double limiterSlackMs = 0;
 
 std::vector<script::Line> scriptLines;
 size_t scriptPos = 0;
@@ -293,8 +296,9 @@ void limitFrameRate() {
     double now = realNow();
     if (nextFrameAt <= 0 || now - nextFrameAt > period) nextFrameAt = now;  // first frame, or far behind
     nextFrameAt += period;
-    while ((now = realNow()) < nextFrameAt) {
-        double left = nextFrameAt - now;
+    const double until = nextFrameAt - limiterSlackMs;
+    while ((now = realNow()) < until) {
+        double left = until - now;
         if (left > 2) SDL_Delay(static_cast<Uint32>(left - 1));
     }
 }
@@ -394,11 +398,14 @@ bool init(const Config& config) {
             return false;
         }
         SDL_GetRendererOutputSize(renderer, &pixelW, &pixelH);
+        SDL_RendererInfo info;
+        limiterSlackMs = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 4.0 : 0.0;
     }
     updateGeometry(pixelW, pixelH, true);
     if (renderer) render::init(renderer, view);
 
-    rng::seed(cfg.seed ? *cfg.seed : static_cast<uint64_t>(std::time(nullptr)));
+    rng::fixSeed(cfg.seed);
+    rng::seedFromTime();
     initialised = true;
     return true;
 }

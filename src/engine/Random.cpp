@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 
 #include <cmath>
+#include <ctime>
 #include <utility>
 
 namespace eng::rng {
@@ -83,6 +84,14 @@ void seed(uint64_t s) {
     // seeded run is reproducible as a whole.
     effects().seed(s ^ 0x9e3779b97f4a7c15ULL);
 }
+
+namespace {
+std::optional<uint64_t> fixedSeed;
+}
+
+void fixSeed(std::optional<uint64_t> s) { fixedSeed = s; }
+
+void seedFromTime() { seed(fixedSeed ? *fixedSeed : static_cast<uint64_t>(std::time(nullptr))); }
 
 double random() { return game().random(); }
 int random(int n) { return game().random(n); }

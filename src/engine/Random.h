@@ -3,6 +3,7 @@
 // numbers so that a seed gives the same draws with every standard library.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace eng::rng {
@@ -25,6 +26,10 @@ private:
 
 // The game's generator.
 void seed(uint64_t s);
+// Start-up: seed with the current time in whole seconds, unless a seed is
+// fixed for this run (--seed, tests); then that seed is used.
+void seedFromTime();
+void fixSeed(std::optional<uint64_t> s);
 double random();
 int random(int n);
 int random(int m, int n);

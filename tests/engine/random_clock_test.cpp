@@ -81,3 +81,13 @@ TEST(Clock, VirtualNeverZero) {
     EXPECT_GE(clock::nowMs(), t0);
     clock::useVirtual();
 }
+
+TEST(Random, SeedFromTimeHonoursAFixedSeed) {
+    rng::fixSeed(77);
+    rng::seedFromTime();
+    rng::Stream expect(77);
+    EXPECT_EQ(rng::random(1000000), expect.random(1000000));
+    rng::fixSeed(std::nullopt);
+    rng::seedFromTime();  // the clock: just must not crash
+    rng::fixSeed(1);
+}
