@@ -66,7 +66,7 @@ constexpr std::array<ModeRule, 6> MODE_RULES = {{
 std::map<std::string, CacheEntry> cache;
 bool bombTouched = false, colorSwitched = false, switchedOutsideWheel = false, slowedDown = false;
 int streak = 0;
-bool listening = false;
+int systemListener = 0;
 
 // The first completion for this save data sends one analytics event.
 void reportCompletion(const std::string& id) {
@@ -98,9 +98,9 @@ void send(const std::string& id, std::optional<double> percent) {
 }  // namespace
 
 void init() {
-    if (listening) return;
-    listening = true;
-    eng::events::addSystemListener([](const std::string& type) {
+    // One listener, also when the engine was brought up afresh since.
+    if (systemListener) eng::events::removeSystemListener(systemListener);
+    systemListener = eng::events::addSystemListener([](const std::string& type) {
         return type == "applicationStart" && applicationStart();
     });
 }

@@ -9,7 +9,8 @@
 namespace achievementManager {
 
 // Listens for the application-start event (login to the game network, start
-// of analytics). Called once at start-up; later calls do nothing.
+// of analytics). Called at start-up by the save data's load; a later call
+// replaces the listener.
 void init();
 // What the application-start event does; answers handled.
 bool applicationStart();

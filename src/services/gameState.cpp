@@ -101,7 +101,7 @@ SaveData& data() { return save; }
 // ---- progress ----------------------------------------------------------
 
 void setLevelComplete(int n, int deaths, const CollectedData& collected) {
-    if (n < 0) return;
+    if (!validSlot(n)) return;
     if (n == 0) {
         // Replaying the level after the tutorial never takes progress back.
         save.unlockedLevel = std::max(save.unlockedLevel, 1);
@@ -110,13 +110,11 @@ void setLevelComplete(int n, int deaths, const CollectedData& collected) {
     }
     setUnlocked();
     save.unlockedLevel = std::max(save.unlockedLevel, std::min(n + 1, MAX_UNLOCKED_LEVEL));
-    if (validSlot(n)) {
-        deaths = std::max(deaths, 0);
-        if (save.numDeaths[n] < 0 || deaths < save.numDeaths[n]) save.numDeaths[n] = deaths;
-        CollectedData& c = save.collectedData[n];
-        for (size_t i = 0; i < c.stars.size(); ++i) c.stars[i] = std::clamp(collected.stars[i], 0, 2);
-        c.orb = std::clamp(collected.orb, 0, 1);
-    }
+    deaths = std::max(deaths, 0);
+    if (save.numDeaths[n] < 0 || deaths < save.numDeaths[n]) save.numDeaths[n] = deaths;
+    CollectedData& c = save.collectedData[n];
+    for (size_t i = 0; i < c.stars.size(); ++i) c.stars[i] = std::clamp(collected.stars[i], 0, 2);
+    c.orb = std::clamp(collected.orb, 0, 1);
     saveGame();
     achievementManager::levelComplete(n);
 }
