@@ -1,118 +1,242 @@
-// Start-up.
-//
-// TEMPORARY DEMO STAGE: until the real frame loop lands, start() shows a few
-// images, texts, a sprite and tweens so that the window, the headless run
-// and the capture can be seen working. The frame loop replaces all of it.
+// Start-up and the frame loop.
 #include "frame/main.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cmath>
-#include <string>
-
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
 #include "engine/App.h"
-#include "engine/Display.h"
-#include "engine/Events.h"
-#include "engine/Files.h"
-#include "engine/Sprite.h"
-#include "engine/Tween.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Native.h"
+#include "engine/Random.h"
+#include "engine/Trace.h"
+#include "frame/global.h"
+#include "frame/loadingScreen.h"
+#include "frame/standIns/interimCutscene.h"
+#include "frame/standIns/interimLevel.h"
+#include "frame/standIns/interimMenu.h"
+#include "level/physicsManager.h"
+#include "services/menuDebug.h"
+#include "services/spriteManager.h"
 
 namespace appMain {
 namespace {
-// Demo art drawn by code into the documents folder (no art files exist yet).
-std::string makeDemoArt(const std::string& name, int w, int h, int kind) {
-    std::string path = eng::files::documentsPath(name);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return path;
-    auto* px = static_cast<Uint32*>(s->pixels);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Uint8 r = 0, g = 0, b = 0, a = 255;
-            if (kind == 0) {  // a red and blue disc
-                double dx = x - w / 2.0 + 0.5, dy = y - h / 2.0 + 0.5, d = std::sqrt(dx * dx + dy * dy);
-                if (d > w / 2.0) a = 0;
-                r = dx < 0 ? 230 : 30;
-                b = dx < 0 ? 40 : 230;
-                g = static_cast<Uint8>(std::max(0.0, 120 - d * 3));
-            } else {  // a strip of four coloured frames
-                int f = x / h;
-                static const Uint8 cols[4][3] = {{250, 60, 60}, {250, 200, 40}, {60, 220, 90}, {60, 120, 250}};
-                r = cols[f % 4][0];
-                g = cols[f % 4][1];
-                b = cols[f % 4][2];
-                int lx = x % h;
-                if (lx < 2 || lx >= h - 2 || y < 2 || y >= h - 2) r = g = b = 255;
-            }
-            px[y * w + x] = SDL_MapRGBA(s->format, r, g, b, a);
-        }
-    }
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    return path;
+
+constexpr double MAX_DT = 0.08;  // seconds
+
+struct Loop {
+    ScreenModule* current = nullptr;
+    std::optional<ScreenRequest> pending;
+    bool loading = false;
+    bool justSwitched = false;
+    double lastFrameTime = 0;  // engine clock, ms
+    std::optional<ScreenRequest> startRequest;
+    bool firstUpdateDone = false;
+    int keyListener = 0, touchListener = 0, frameListener = 0;
+    bool registered = false;
+};
+Loop loop;
+std::map<std::string, ScreenModule*> screens;
+
+nlohmann::json argsJson(const ScreenArg& first, const ScreenArg& second) {
+    return nlohmann::json::array({argToJson(first), argToJson(second)});
 }
+
+void ensureScreens() {
+    // Stand-ins until the real menu, level and cutscene screens take their places.
+    if (!screens.count("menu")) screens["menu"] = &standIns::menu();
+    if (!screens.count("level")) screens["level"] = &standIns::level();
+    if (!screens.count("cutscene")) screens["cutscene"] = &standIns::cutscene();
+}
+
+std::string megabytes(size_t bytes) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14g", static_cast<double>(bytes) / 1048576.0);
+    return buf;
+}
+
 }  // namespace
 
-void start() {
-    using namespace eng;
-    auto bg = display::newRect(nullptr, -45, -20, 570, 360);
-    bg->setFillColor(20, 24, 48);
-    auto area = display::newRect(nullptr, 0, 0, 480, 320);
-    area->setFillColor(36, 44, 84);
+void setScreen(const std::string& name, ScreenModule* screen) { screens[name] = screen; }
 
-    display::newText(nullptr, "Kivexe", 240, 50, "Insane Hours 2", 28);
-    auto note = display::newText(nullptr, "engine demo (temporary)", 240, 300, "Helvetica", 12);
-    note->setTextColor(200, 200, 200);
-
-    std::string disc = makeDemoArt("demo_disc.png", 64, 64, 0);
-    std::string strip = makeDemoArt("demo_strip.png", 128, 32, 1);
-
-    auto left = display::newImage(nullptr, disc, 48, 48);
-    left->x = 100;
-    left->y = 160;
-    left->name = "demoDisc";
-    auto right = display::newImage(nullptr, disc);
-    right->x = 380;
-    right->y = 160;
-    right->rotation = 30;
-
-    auto sheet = SpriteSheet::fromGrid(strip, 32, 32);
-    auto set = std::make_shared<SpriteSet>(sheet, 1, 4);
-    auto sprite = display::newSprite(nullptr, set);
-    sprite->x = 240;
-    sprite->y = 160;
-    sprite->xScale = sprite->yScale = 2;
-    sprite->name = "demoSprite";
-
-    // A tween back and forth for ever, and a frame counter driving the sprite.
-    static std::function<void()> swing;
-    static bool out = true;
-    swing = [left] {
-        tween::Options o;
-        o.time = 1000;
-        o.easing = tween::Easing::InOutQuad;
-        o.delta = true;
-        o.onComplete = swing;
-        tween::to(left, {.x = out ? 80.0 : -80.0}, o);
-        out = !out;
-    };
-    swing();
-    events::addFrameListener([sprite] {
-        sprite->setCurrentFrame(1 + (app::frameNumber() / 15) % 4);
-        sprite->rotation += 1;
-    });
-
-    // A tap on the disc on the right turns it round; back quits.
-    right->addTouchListener([right](const TouchEvent& e) {
-        if (e.phase == "began") right->rotation += 45;
-        return true;
-    });
-    events::addKeyListener([](const events::KeyEvent& k) -> std::optional<bool> {
-        if (k.keyName == "back" && k.phase == "up") {
-            app::requestQuit();
-            return true;
-        }
-        return std::nullopt;
-    });
+ScreenModule* getScreen(const std::string& name) {
+    ensureScreens();
+    auto it = screens.find(name);
+    return it == screens.end() ? nullptr : it->second;
 }
+
+void setStartRequest(std::optional<ScreenRequest> request) {
+    loop.startRequest = std::move(request);
+    loop.firstUpdateDone = false;
+}
+
+std::optional<ScreenRequest> parseStartRequest(const std::vector<std::string>& args) {
+    auto it = std::find(args.begin(), args.end(), "--request");
+    if (it == args.end()) return std::nullopt;
+    std::vector<std::string> words;
+    for (++it; it != args.end() && words.size() < 3 && it->rfind("--", 0) != 0; ++it) words.push_back(*it);
+    if (words.empty() || (words[0] != "menu" && words[0] != "level" && words[0] != "cutscene")) {
+        eng::log::print("ERROR: --request needs a target: menu, level MODE [N] or cutscene N");
+        return std::nullopt;
+    }
+    ScreenRequest r{words[0], {}, {}};
+    if (words.size() > 1) r.first = argFromWord(words[1]);
+    if (words.size() > 2) r.second = argFromWord(words[2]);
+    return r;
+}
+
+ScreenModule* currentScreen() { return loop.current; }
+bool isLoading() { return loop.loading; }
+const std::optional<ScreenRequest>& pendingRequest() { return loop.pending; }
+
+void start() {
+    // 1. The shared constants, measured from the device.
+    global::init();
+    // 2. Console output unbuffered.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // 3. Multitouch.
+    eng::native::enableMultitouch();
+    // 4. The random generator, seeded with the time in whole seconds (or the run's --seed).
+    const auto& cfg = eng::app::config();
+    eng::rng::seed(cfg.seed ? *cfg.seed : static_cast<uint64_t>(std::time(nullptr)));
+    // 5. The status bar.
+    eng::native::hideStatusBar();
+    // 6. The clock, for the first screen's load time.
+    loop = Loop{};
+    loop.startRequest = parseStartRequest(cfg.gameArgs);
+    loop.lastFrameTime = eng::clock::nowMs();
+    // 7. The modules' one-time set-up. Still to come with their own modules:
+    //    the sound effects reserve their channels, the achievements install
+    //    their application-start listener, the level installs its suspend and
+    //    resume listener.
+    ensureScreens();
+    // 8. Frame statistics init: no frame-statistics module yet.
+    // 9. The collision world.
+    physicsManager::init();
+    // 10. The loading screen (picture, bar, house-ad banner).
+    loadingScreen::init();
+    // 11. Save data, then settings: no save-data module yet.
+    // 12. Play statistics: no statistics module yet.
+    // 13. The common files.
+    loadingScreen::loadCommonFiles();
+    // 14. The sound table: no sound-effects module yet.
+    // 15. The menu track and the three boss pieces: no music module yet.
+    // 16. Loop state.
+    loop.justSwitched = true;
+    loop.pending.reset();
+    loop.loading = false;
+    // 17. The menu, built directly, without the loading screen.
+    loop.current = screens["menu"];
+    loop.current->init({}, {});
+    global::CURRENT_SCREEN = loop.current;
+    eng::trace::event("screen", {{"name", loop.current->name()}, {"args", argsJson({}, {})}});
+    // 18. The level's preload does nothing.
+    // 19. The callbacks.
+    loop.keyListener = eng::events::addKeyListener(key);
+    loop.touchListener = eng::events::addTouchListener(touch);
+    loop.frameListener = eng::events::addFrameListener(frame);
+    loop.registered = true;
+}
+
+void frame() {
+    if (!loop.current) return;
+    if (loop.loading) {
+        // A loading frame does nothing else: no screen, no clock, no statistics.
+        const ScreenRequest& r = *loop.pending;
+        if (!loadingScreen::preload(r.target, r.first, r.second)) {
+            loop.loading = false;
+        } else {
+            eng::trace::event("preload", {{"what", loadingScreen::lastStep()}});
+            loadingScreen::updateProgress(r.target);
+        }
+        return;
+    }
+
+    // 1. Frame statistics: end "render", start "mainLoop" (no frame-statistics module yet).
+
+    // 2. The load that just ended: the new screen.
+    if (loop.pending) {
+        ScreenRequest r = *loop.pending;
+        loop.pending.reset();
+        loop.current = screens[r.target];
+        loop.current->init(r.first, r.second);
+        global::CURRENT_SCREEN = loop.current;
+        loadingScreen::hide();
+        loop.justSwitched = true;
+        eng::trace::event("screen", {{"name", r.target}, {"args", argsJson(r.first, r.second)}});
+    }
+
+    // 3. After a switch: the load time (frame statistics) and the texture memory.
+    if (loop.justSwitched) {
+        if (global::DEBUG && !menuDebug::isDBLogging())
+            eng::log::print("TextureMemoryUsed: " + megabytes(eng::native::textureMemoryUsed()) + " MB");
+        loop.justSwitched = false;
+    }
+
+    // 4. The time step, capped.
+    const double now = eng::clock::nowMs();
+    const double dt = std::min((now - loop.lastFrameTime) / 1000.0, MAX_DT);
+    loop.lastFrameTime = now;
+
+    // 5. Frame statistics update (no frame-statistics module yet).
+
+    // 6. The screen.
+    std::optional<ScreenRequest> answer = loop.current->update(dt);
+    if (!loop.firstUpdateDone) {
+        loop.firstUpdateDone = true;
+        if (loop.startRequest) answer = loop.startRequest;
+        loop.startRequest.reset();
+    }
+    if (answer && !screens.count(answer->target)) {
+        eng::log::print("ERROR: no screen named " + answer->target);
+        answer.reset();
+    }
+    loop.pending = answer;
+
+    // 7. The sound effects' replay clocks: no sound-effects module yet.
+    // 8. Music resume rule (shouldMusicBePlaying and the music paused with no
+    //    switch pending: unpause everything): no music module yet.
+    (void)loop.current->shouldMusicBePlaying();
+
+    // 9. A request: clean, show the loading screen, declare the pools.
+    if (loop.pending) {
+        const ScreenRequest& r = *loop.pending;
+        eng::trace::event("request", {{"target", r.target}, {"args", argsJson(r.first, r.second)}});
+        loop.current->clean();
+        loadingScreen::show(r.target, r.first, r.second);
+        if (r.target == "level") spriteManager::initPools(argText(r.first), argNumber(r.second).value_or(1));
+        loop.loading = true;
+    }
+
+    // 10. Frame statistics: end "mainLoop", start "render" (no frame-statistics module yet).
+}
+
+bool touch(const eng::TouchEvent& event) {
+    if (loop.loading || !loop.current) return false;
+    loop.current->touchHandler(event);
+    return false;
+}
+
+std::optional<bool> key(const eng::events::KeyEvent& event) {
+    if (loop.loading || !loop.current) {
+        // The screen cleaned at the start of the load hears nothing; a back
+        // release is still answered, so the platform does not act on it.
+        if (event.keyName == "back" && event.phase == "up") return true;
+        return std::nullopt;
+    }
+    if (event.keyName == "back" && event.phase == "up") return loop.current->backHandler();
+    if (event.keyName == "menu" && event.phase == "down") loop.current->menuButtonHandler();
+    return std::nullopt;
+}
+
+void stop() {
+    if (loop.registered) {
+        eng::events::removeKeyListener(loop.keyListener);
+        eng::events::removeTouchListener(loop.touchListener);
+        eng::events::removeFrameListener(loop.frameListener);
+    }
+    loop = Loop{};
+    global::CURRENT_SCREEN = nullptr;
+}
+
 }  // namespace appMain

@@ -1,0 +1,15 @@
+#pragma once
+// Stars and two planets; no mode names it.
+#include <optional>
+#include <string>
+#include "backgrounds/backgroundModule.h"
+
+namespace bgSpace {
+
+void startPreload(bool arg);
+std::optional<std::string> preload();
+int getNumFiles();
+// Its background-module protocol object.
+BackgroundModule& module();
+
+}  // namespace bgSpace

@@ -1,0 +1,90 @@
+// STAND-IN menu screen (see interimMenu.h).
+#include "frame/standIns/interimMenu.h"
+#include <algorithm>
+#include "engine/Native.h"
+#include "frame/global.h"
+#include "frame/loadingScreen.h"
+#include "frame/standIns/standInButtons.h"
+
+namespace standIns {
+namespace {
+
+class InterimMenu : public ScreenModule {
+public:
+    const char* name() const override { return "menu"; }
+
+    void init(const ScreenArg&, const ScreenArg&) override {
+        group_ = eng::display::newGroup();
+        group_->name = "interimMenu";
+        auto title = eng::display::newText(group_, "KIVEXE", 240, 18, global::FONT, 20);
+        (void)title;
+        buttons_.clear();
+        buttons_.add(*group_, "Tutorial", 120, 55, 200, 26, [this] { ask(ScreenRequest::level("modeTutorial")); });
+        buttons_.add(*group_, "-", 40, 90, 30, 26, [this] { setLevel(storyLevel_ - 1); });
+        buttons_.add(*group_, "", 120, 90, 120, 26, [this] { ask(ScreenRequest::level("modeStory", storyLevel_)); });
+        levelButton_ = 2;
+        buttons_.add(*group_, "+", 200, 90, 30, 26, [this] { setLevel(storyLevel_ + 1); });
+        buttons_.add(*group_, "-", 40, 125, 30, 26, [this] { setScene(scene_ - 1); });
+        buttons_.add(*group_, "", 120, 125, 120, 26, [this] { ask(ScreenRequest::cutscene(scene_)); });
+        sceneButton_ = 5;
+        buttons_.add(*group_, "+", 200, 125, 30, 26, [this] { setScene(scene_ + 1); });
+        for (int i = 0; i < global::NUM_MODES; ++i) {
+            const std::string mode = global::MODES[i];
+            buttons_.add(*group_, global::MODE_NAMES[i], 360, 55 + 35 * i, 200, 26,
+                         [this, mode] { ask(ScreenRequest::level(mode)); });
+        }
+        setLevel(storyLevel_);
+        setScene(scene_);
+        // The real menu starts the "menu" track and applies the sound volume here.
+        loadingScreen::doneLoading();
+    }
+
+    std::optional<ScreenRequest> update(double) override {
+        auto r = request_;
+        request_.reset();
+        return r;
+    }
+
+    void clean() override {
+        buttons_.clear();
+        if (group_) group_->removeSelf();
+        group_.reset();
+        request_.reset();
+    }
+
+    void touchHandler(const eng::TouchEvent& e) override { buttons_.touch(e); }
+
+    // As on the title page: the back key ends the application.
+    std::optional<bool> backHandler() override {
+        eng::native::quit();
+        eng::app::requestQuit();
+        return true;
+    }
+
+private:
+    void ask(ScreenRequest r) { request_ = std::move(r); }
+    void setLevel(int n) {
+        storyLevel_ = std::clamp(n, 0, 50);
+        if (auto t = buttons_.label(levelButton_)) t->setText("Story level " + std::to_string(storyLevel_));
+    }
+    void setScene(int n) {
+        scene_ = std::clamp(n, 1, 7);
+        if (auto t = buttons_.label(sceneButton_)) t->setText("Cutscene " + std::to_string(scene_));
+    }
+
+    eng::GroupPtr group_;
+    ButtonList buttons_;
+    std::optional<ScreenRequest> request_;
+    size_t levelButton_ = 0, sceneButton_ = 0;
+    int storyLevel_ = 1;  // kept for the run, like the real menu's last page
+    int scene_ = 1;
+};
+
+}  // namespace
+
+ScreenModule& menu() {
+    static InterimMenu m;
+    return m;
+}
+
+}  // namespace standIns
