@@ -16,8 +16,13 @@
 #include "frame/standIns/interimLevel.h"
 #include "frame/standIns/interimMenu.h"
 #include "level/physicsManager.h"
+#include "services/achievementManager.h"
+#include "services/gameSettings.h"
+#include "services/gameState.h"
+#include "services/gameStatsManager.h"
 #include "services/menuDebug.h"
 #include "services/spriteManager.h"
+#include "services/statsManager.h"
 
 namespace appMain {
 namespace {
@@ -57,7 +62,12 @@ std::string megabytes(size_t bytes) {
 
 }  // namespace
 
-void setScreen(const std::string& name, ScreenModule* screen) { screens[name] = screen; }
+void setScreen(const std::string& name, ScreenModule* screen) {
+    if (screen)
+        screens[name] = screen;
+    else
+        screens.erase(name);  // back to the stand-in
+}
 
 ScreenModule* getScreen(const std::string& name) {
     ensureScreens();
@@ -105,18 +115,23 @@ void start() {
     loop = Loop{};
     loop.startRequest = parseStartRequest(cfg.gameArgs);
     loop.lastFrameTime = eng::clock::nowMs();
-    // 7. The modules' one-time set-up. Still to come with their own modules:
-    //    the sound effects reserve their channels, the achievements install
-    //    their application-start listener, the level installs its suspend and
-    //    resume listener.
+    // 7. The modules' one-time set-up: the achievements' application-start
+    //    listener. Still to come with their own modules: the sound effects
+    //    reserve their channels, the level installs its suspend and resume
+    //    listener.
     ensureScreens();
+    achievementManager::init();
+    statsManager::init();
     // 8. Frame statistics init: no frame-statistics module yet.
     // 9. The collision world.
     physicsManager::init();
     // 10. The loading screen (picture, bar, house-ad banner).
     loadingScreen::init();
-    // 11. Save data, then settings: no save-data module yet.
-    // 12. Play statistics: no statistics module yet.
+    // 11. Save data, then settings.
+    gameState::loadGame();
+    gameSettings::loadSettings();
+    // 12. Play statistics: every tally zero.
+    gameStatsManager::init();
     // 13. The common files.
     loadingScreen::loadCommonFiles();
     // 14. The sound table: no sound-effects module yet.

@@ -22,7 +22,7 @@ std::optional<bool> key(const eng::events::KeyEvent& event);
 
 // The screen module run for a request target ("menu", "level", "cutscene").
 // The screens of later parts of the game register themselves here at start-up
-// in place of the stand-ins.
+// in place of the stand-ins (nothing: the stand-in again).
 void setScreen(const std::string& name, ScreenModule* screen);
 ScreenModule* getScreen(const std::string& name);
 

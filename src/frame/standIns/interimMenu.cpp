@@ -1,6 +1,7 @@
 // STAND-IN menu screen (see interimMenu.h).
 #include "frame/standIns/interimMenu.h"
 #include <algorithm>
+#include "engine/App.h"
 #include "engine/Native.h"
 #include "frame/global.h"
 #include "frame/loadingScreen.h"

@@ -1,0 +1,75 @@
+// The executable from start-up, as an outside check sees it through --trace.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include "engine/Harness.h"
+
+namespace {
+
+std::vector<nlohmann::json> run(const std::string& args, const std::string& input, std::string& dir) {
+    dir = eng::test::makeTempDir("kivexe-frame");
+    std::string in = dir + "/in.txt", tr = dir + "/trace.jsonl";
+    std::ofstream(in) << input;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KIVEXE_BINARY +
+                      "' --headless --seed 5 --documents '" + dir + "/docs' --input '" + in + "' --trace '" + tr +
+                      "' " + args + " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<nlohmann::json> lines;
+    std::ifstream t(tr);
+    for (std::string l; std::getline(t, l);) lines.push_back(nlohmann::json::parse(l));
+    return lines;
+}
+
+std::vector<nlohmann::json> only(const std::vector<nlohmann::json>& lines, const std::string& ev) {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : lines)
+        if (l["ev"] == ev) out.push_back(l);
+    return out;
+}
+
+TEST(HeadlessRun, RandomNormalFromStartUp) {
+    std::string dir;
+    // A back release and a touch in the middle of the load.
+    auto lines = run("--frames 125 --request level modeRandom",
+                     "40 key back up\n41 touch began 300 200 1\n41 touch ended 300 200 1\n", dir);
+    auto screens = only(lines, "screen");
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0]["name"], "menu");
+    auto req = only(lines, "request");
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0]["frame"], 1);
+    EXPECT_EQ(req[0]["target"], "level");
+    EXPECT_EQ(req[0]["args"], nlohmann::json::parse(R"(["modeRandom", null])"));
+    auto pre = only(lines, "preload");
+    ASSERT_EQ(pre.size(), 117u);
+    for (size_t i = 0; i < pre.size(); ++i) EXPECT_EQ(pre[i]["frame"], 2 + static_cast<int>(i));
+    EXPECT_EQ(pre[0]["what"], "post1");
+    EXPECT_EQ(pre[61]["what"], "sprites/bg/stars.png");  // after the 61 pools, the background
+    EXPECT_EQ(pre[116]["what"], "sprites/UI/Other Modes/othermode_buttons.png");
+    // Frame 119 finds nothing left; frame 120 builds the level.
+    EXPECT_EQ(screens[1]["frame"], 120);
+    EXPECT_EQ(screens[1]["name"], "level");
+    auto keys = only(lines, "key");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0]["handled"], true);
+    eng::test::removeTree(dir);
+}
+
+TEST(HeadlessRun, MenuLoadAndCutsceneBackToMenu) {
+    std::string dir;
+    auto lines = run("--frames 300 --request cutscene 3", "", dir);
+    auto screens = only(lines, "screen");
+    ASSERT_GE(screens.size(), 3u);
+    EXPECT_EQ(screens[1]["name"], "cutscene");
+    EXPECT_EQ(screens[1]["frame"], 1 + 8 + 2);  // scene 3 holds 8 images
+    EXPECT_EQ(screens[2]["name"], "menu");
+    // The cutscene's request for the menu, then 67 steps, one empty frame, the menu.
+    auto req = only(lines, "request");
+    ASSERT_GE(req.size(), 2u);
+    EXPECT_EQ(req[1]["target"], "menu");
+    EXPECT_EQ(screens[2]["frame"], req[1]["frame"].get<int>() + 67 + 2);
+    eng::test::removeTree(dir);
+}
+
+}  // namespace
