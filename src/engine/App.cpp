@@ -359,6 +359,9 @@ bool init(const Config& config) {
     }
     if (!cfg.input.empty() && !loadScript(cfg.input)) return false;
 
+    // Headless runs never open a sound device, whatever the services ask for
+    // (the SDL_AUDIODRIVER variable still wins when it is set).
+    if (cfg.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     Uint32 subsystems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (!cfg.headless) subsystems |= SDL_INIT_VIDEO;
     if (SDL_Init(subsystems) != 0) {

@@ -251,3 +251,23 @@ TEST(Executable, HeadlessRunWithInputAndTrace) {
     EXPECT_NE(err.find("unknown verb \"bogus\""), std::string::npos) << err;
     test::removeTree(dir);
 }
+
+TEST(Harness, ImageLoadsAreTracedWithTheirFrame) {
+    test::Harness h;
+    std::string png = h.documents() + "/tiny.png";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0xffffffff);
+    ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::vector<nlohmann::json> lines;
+    trace::setSink([&](const nlohmann::json& l) { lines.push_back(l); });
+    events::addFrameListener([&] {
+        if (app::frameNumber() == 2) display::newImage(nullptr, png);
+    });
+    h.frames(3);
+    trace::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["ev"], "image.load");
+    EXPECT_EQ(lines[0]["frame"], 2);
+    EXPECT_EQ(lines[0]["path"], png);
+}
