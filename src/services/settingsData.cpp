@@ -32,8 +32,9 @@ SettingsData fromJson(const json& object) {
         if (k != "version" && k != "musicVolume" && k != "soundVolume" && k != "swapControls") s.extra[k] = it.value();
     }
     auto version = object.find("version");
-    if (version == object.end() || !version->is_number()) return s;  // defaults, other keys kept
-    s.version = version->get<double>();
+    if (version == object.end() || version->is_null()) return s;  // defaults, other keys kept
+    // Any version is accepted; one that is not a number is written as this one.
+    if (version->is_number()) s.version = version->get<double>();
     s.musicVolume = volumeOf(object, "musicVolume");
     s.soundVolume = volumeOf(object, "soundVolume");
     auto swap = object.find("swapControls");

@@ -17,8 +17,8 @@ namespace settingsData {
 
 SettingsData defaults();
 
-// A decoded "settings" object. Without a numeric version the three settings
-// take their defaults (other keys stay); with one, each is checked on its
+// A decoded "settings" object. Without a version the three settings take
+// their defaults (other keys stay); with one, each is checked on its
 // own: a volume that is not a number is 1, a number is clamped to 0..1, a
 // swap option that is not a boolean is false.
 SettingsData fromJson(const nlohmann::json& object);

@@ -47,6 +47,8 @@ TEST_F(Settings, ValuesOfTheWrongTypeOrRangeAreRepaired) {
         {R"({"version": 2, "musicVolume": 0.25, "soundVolume": -3, "swapControls": true})", 0.25, 0, true},
         {R"({"version": 7, "musicVolume": null, "soundVolume": 0, "swapControls": "true"})", 1, 0, false},
         {R"({"version": 2})", 1, 1, false},
+        {R"({"version": "2", "musicVolume": 0.5, "swapControls": true})", 0.5, 1, true},
+        {R"({"version": null, "musicVolume": 0.5, "swapControls": true})", 1, 1, false},
         {R"({"version": 2, "musicVolume": [0.5], "soundVolume": 0.5})", 1, 0.5, false},
     };
     for (const Case& c : cases) {
