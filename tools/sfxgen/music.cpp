@@ -501,8 +501,8 @@ void padNote(const Style& st, double midi, size_t len, double vel, double attack
     }
 }
 
-std::vector<float> droneNote(double midi, size_t len, double vel, uint64_t seed) {
-    Adsr env{1.5, 1.0, 1.0, 0.8};
+std::vector<float> droneNote(double midi, size_t len, double vel, uint64_t seed, double attack) {
+    Adsr env{attack, 1.0, 1.0, 0.8};
     double gate = double(len) / kRate;
     std::vector<float> v(len + size_t(env.r * kRate) + 1);
     Rng rng(seed);
@@ -621,7 +621,7 @@ Stereo renderPiece(const PieceRecipe& p) {
             size_t pos = stepAt(bar, s);
             uint64_t hs = seed + uint64_t(bar * 16 + s);
             if (drums && has(KICK) && st.kick[size_t(inten)][size_t(s)] != '.')
-                cv.add(kick(0.9), pos, 0.0, 0.0, 0.0);
+                cv.add(kick(0.75), pos, 0.0, 0.0, 0.0);
             bool snareHit = has(SNARE) && st.snare[size_t(inten)][size_t(s)] != '.';
             if (fillBar && s >= 8) snareHit = has(SNARE) || has(PERC);
             if (drums && snareHit) {
@@ -673,7 +673,9 @@ Stereo renderPiece(const PieceRecipe& p) {
             std::vector<int> degs = {root, root + 2, root + 4};
             if (st.sevenths) degs.push_back(root + 6);
             size_t len = size_t(end - bar) * spb;
-            double attack = st.padAttack;
+            // a piece that follows another starts its pads at once: the chord
+            // before it was faded at the join, a slow swell would leave a hole
+            double attack = (bar == 0 && !st.selfLoop) ? std::min(st.padAttack, 0.03) : st.padAttack;
             int k = 0;
             for (int d : degs) {
                 int midi = degToMidi(st, d);
@@ -689,10 +691,23 @@ Stereo renderPiece(const PieceRecipe& p) {
     }
 
     if (has(DRONE)) {
-        for (int bar = 0; bar < p.bars; bar += 4) {
-            int len = std::min(4, p.bars - bar);
-            cv.add(droneNote(st.tonic - 12, size_t(len) * spb - spb / 8, 0.7, seed + uint64_t(bar)),
-                   size_t(bar) * spb, 0.0, 0.4, 0.0);
+        if (st.selfLoop) {
+            // one unbroken drone: rendered a little longer than the piece and
+            // its overhang cross-faded into the start, so it never re-attacks
+            size_t over = std::min(n, size_t(2.0 * kRate));
+            std::vector<float> v = droneNote(st.tonic - 12, n + over, 0.7, seed, 0.002);
+            std::vector<float> loop(v.begin(), v.begin() + long(n));
+            for (size_t i = 0; i < over; ++i) {
+                double t = (double(i) + 0.5) / double(over);
+                loop[i] = float(v[i] * std::sin(0.5 * kPi * t) + v[n + i] * std::cos(0.5 * kPi * t));
+            }
+            cv.add(loop, 0, 0.0, 0.4, 0.0);
+        } else {
+            for (int bar = 0; bar < p.bars; bar += 4) {
+                int len = std::min(4, p.bars - bar);
+                cv.add(droneNote(st.tonic - 12, size_t(len) * spb - spb / 8, 0.7, seed + uint64_t(bar), 1.5),
+                       size_t(bar) * spb, 0.0, 0.4, 0.0);
+            }
         }
     }
 
