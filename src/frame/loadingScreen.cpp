@@ -283,6 +283,8 @@ bool bannerOn = true;
 bool bannerSwitchSet = false;
 eng::webview::Handle banner = 0;
 
+bool gone(const eng::GroupPtr& g) { return !g || g->isRemoved(); }
+
 bool isWebAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
@@ -341,17 +343,22 @@ const std::vector<std::string>& sceneList(int n) {
 }
 
 void init() {
+    // Once per run: the banner switch starts afresh, and so does the display.
+    bannerSwitchSet = false;
+    banner = 0;
+    placeholders.reset();
     ensureSwitch();
-    if (!commonGroup) {
+    if (gone(commonGroup)) {
         commonGroup = eng::display::newGroup();
         commonGroup->isVisible = false;
         commonGroup->name = "loadingCommon";
     }
-    if (!placeholderGroup) {
+    if (gone(placeholderGroup)) {
         placeholderGroup = eng::display::newGroup();
         placeholderGroup->isVisible = false;
         placeholderGroup->name = "loadingPlaceholders";
     }
+    if (loadingGroup) loadingGroup->removeSelf();
     loadingGroup = eng::display::newGroup();
     loadingGroup->name = "loadingScreen";
     loadingGroup->isVisible = false;
@@ -367,7 +374,7 @@ void init() {
 }
 
 void loadCommonFiles() {
-    if (!commonGroup) {
+    if (gone(commonGroup)) {
         commonGroup = eng::display::newGroup();
         commonGroup->isVisible = false;
     }
@@ -495,7 +502,7 @@ void doneLoading() {
 }
 
 void loadFile(const std::string& path) {
-    if (!placeholderGroup) {
+    if (gone(placeholderGroup)) {
         placeholderGroup = eng::display::newGroup();
         placeholderGroup->isVisible = false;
     }
@@ -508,8 +515,13 @@ void loadFile(const std::string& path) {
 void loadBanner() {
     ensureSwitch();
     if (!bannerOn || banner) return;
-    banner = eng::webview::create(240 - 160, global::SCREEN_HEIGHT - 30 - 25, 320, 50, onBannerEvent);
-    if (!banner) return;
+    auto h = eng::webview::create(240 - 160, global::SCREEN_HEIGHT - 30 - 25, 320, 50, onBannerEvent);
+    if (!h) return;
+    if (!bannerOn) {  // it failed while it was being made
+        eng::webview::remove(h);
+        return;
+    }
+    banner = h;
     eng::webview::hide(banner);
     eng::webview::request(banner, HOUSE_AD_URL);
 }
@@ -518,6 +530,7 @@ const std::string& lastStep() { return lastStepWhat; }
 int stepsDone() { return steps; }
 bool isShowing() { return showing; }
 bool bannerSwitch() { return bannerOn; }
+void handleBannerEvent(const std::string& type, const std::string& url) { onBannerEvent({type, url}); }
 bool hasBanner() { return banner != 0; }
 
 std::vector<std::string> chosenPaths() {

@@ -47,6 +47,8 @@ const std::vector<std::string>& sceneList(int cutscene);              // 1..7 (e
 // The house-ad banner: on at start unless on Android, off for the rest of the
 // run after a load error.
 bool bannerSwitch();
+// What the web view reports: "link" (a tapped address) or "error".
+void handleBannerEvent(const std::string& type, const std::string& url);
 bool hasBanner();
 // The web view's page address (a setting).
 extern const char* const HOUSE_AD_URL;
