@@ -18,6 +18,7 @@
 #include "engine/AudioMixer.h"
 #include "engine/Clock.h"
 #include "engine/Files.h"
+#include "engine/ServicesInternal.h"
 #include "engine/Trace.h"
 
 namespace eng::audio {
@@ -74,6 +75,8 @@ bool validChannel(int ch) { return ch >= 1 && ch <= NUM_CHANNELS; }
 bool mixerOn() { return st().backend == Backend::Mixer; }
 
 void ensureOpen() {
+    // In a running application the services choose the backend (install opens it).
+    if (!st().open) services::internal::ensureInstalled();
     if (!st().open) open(Backend::Null);
 }
 
