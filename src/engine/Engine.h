@@ -1,6 +1,7 @@
 #pragma once
 // The whole engine layer in one include.
 #include "engine/App.h"
+#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Display.h"
 #include "engine/Events.h"
@@ -8,7 +9,9 @@
 #include "engine/GameNet.h"
 #include "engine/Log.h"
 #include "engine/Native.h"
+#include "engine/Particles.h"
 #include "engine/Random.h"
+#include "engine/ServiceSettings.h"
 #include "engine/Sprite.h"
 #include "engine/Trace.h"
 #include "engine/Tween.h"
