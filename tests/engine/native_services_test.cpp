@@ -231,7 +231,7 @@ TEST(OpenURL, OnlyHttpAndHttpsAddressesAreOpened) {
     EXPECT_EQ(native::deviceModel(), "desktop");
 }
 
-TEST(Settings, ReadFromTheResourceFolderAndNeverTraced) {
+TEST(ServiceSettings, ReadFromTheResourceFolderAndNeverTraced) {
     std::string dir = test::makeTempDir("svc-settings");
     std::filesystem::create_directories(dir + "/data");
     {
@@ -259,7 +259,7 @@ TEST(Settings, ReadFromTheResourceFolderAndNeverTraced) {
     serviceSettings::reload();
 }
 
-TEST(Settings, TheBuildsFileHoldsEveryKey) {
+TEST(ServiceSettings, TheBuildsFileHoldsEveryKey) {
     test::Harness h;
     serviceSettings::reload();
     for (const char* key : {"houseAdAddress", "analyticsKey", "storeAddress", "storeNumber", "feedbackAddress"})
