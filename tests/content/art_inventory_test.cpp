@@ -73,7 +73,9 @@ TEST(ArtInventory, TableListsEachImageOnceWithAUsableShape) {
             EXPECT_GT(a.frames, 0) << a.path;
             EXPECT_GT(a.cols, 0) << a.path;
         }
-        if (a.kind == artinv::Kind::Packed) EXPECT_NE(packedSheet(a.path), nullptr) << a.path;
+        if (a.kind == artinv::Kind::Packed) {
+            EXPECT_NE(packedSheet(a.path), nullptr) << a.path;
+        }
     }
     // 280 plain images and 21 sheets.
     EXPECT_EQ(artinv::kArtCount, 301u);

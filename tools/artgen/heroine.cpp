@@ -119,6 +119,10 @@ double lowestY(const Joints& j) {
 
 struct Suit {
     RGB main, deep, light, dark, skin, hair, hairShade, glow;
+    int hair_ = 0;        // 0 ponytail, 1 short, 2 long loose, 3 cropped grey
+    bool emblem = true;   // the polarity mark on the chest
+    bool visor = true;
+    bool polarRed = false;
 };
 
 Suit suitFor(bool red) {
@@ -131,6 +135,68 @@ Suit suitFor(bool red) {
     s.hair = {0.95, 0.93, 0.86};
     s.hairShade = {0.58, 0.60, 0.70};
     s.glow = red ? RGB{1.0, 0.75, 0.55} : RGB{0.70, 0.95, 1.0};
+    s.polarRed = red;
+    return s;
+}
+
+Suit lookFor(Person who) {
+    Suit s = suitFor(who == Person::TeoniRed);
+    switch (who) {
+        case Person::TeoniBlue:
+        case Person::TeoniRed: break;
+        case Person::TeoniCasual:
+            s.main = {0.20, 0.24, 0.36};
+            s.deep = {0.10, 0.12, 0.20};
+            s.light = {0.55, 0.62, 0.80};
+            s.glow = {0.75, 0.80, 0.95};
+            s.emblem = false;
+            s.visor = false;
+            break;
+        case Person::Dorran:
+            s.main = {0.55, 0.10, 0.12};
+            s.deep = {0.28, 0.04, 0.06};
+            s.light = {0.95, 0.55, 0.50};
+            s.glow = {1.0, 0.75, 0.6};
+            s.hair = {0.16, 0.11, 0.09};
+            s.hairShade = {0.05, 0.03, 0.03};
+            s.skin = {0.86, 0.64, 0.50};
+            s.hair_ = 1;
+            s.emblem = false;
+            s.visor = false;
+            break;
+        case Person::Scientist:
+            s.main = {0.88, 0.90, 0.92};
+            s.deep = {0.60, 0.64, 0.70};
+            s.light = {1, 1, 1};
+            s.glow = {0.7, 0.9, 1.0};
+            s.dark = {0.22, 0.24, 0.30};
+            s.hair = {0.55, 0.55, 0.58};
+            s.hairShade = {0.35, 0.35, 0.38};
+            s.hair_ = 3;
+            s.emblem = false;
+            s.visor = false;
+            break;
+        case Person::Mother:
+            s.main = {0.30, 0.45, 0.55};
+            s.deep = {0.15, 0.25, 0.32};
+            s.light = {0.6, 0.8, 0.9};
+            s.glow = {0.8, 0.9, 1.0};
+            s.hair = {0.90, 0.85, 0.70};
+            s.hair_ = 2;
+            s.emblem = false;
+            s.visor = false;
+            break;
+        case Person::Father:
+            s.main = {0.35, 0.28, 0.22};
+            s.deep = {0.18, 0.14, 0.10};
+            s.light = {0.7, 0.6, 0.5};
+            s.glow = {0.9, 0.8, 0.7};
+            s.hair = {0.16, 0.11, 0.09};
+            s.hair_ = 1;
+            s.emblem = false;
+            s.visor = false;
+            break;
+    }
     return s;
 }
 
@@ -149,20 +215,20 @@ void drawLeg(cairo_t* cr, const Joints& j, bool front, const Suit& s, double dim
     P2 knee = front ? j.kneeF : j.kneeB, ankle = front ? j.ankleF : j.ankleB, toe = front ? j.toeF : j.toeB;
     RGB main = shade(s.main, dim), deep = shade(s.deep, dim), dark = shade(s.dark, dim);
     // outline pass
-    seg(cr, j.hip, knee, 10 + kOutline * 2, pal::ink);
-    seg(cr, knee, ankle, 8 + kOutline * 2, pal::ink);
-    seg(cr, ankle, toe, 5.5 + kOutline * 2, pal::ink);
+    seg(cr, j.hip, knee, 12 + kOutline * 2, pal::ink);
+    seg(cr, knee, ankle, 9.5 + kOutline * 2, pal::ink);
+    seg(cr, ankle, toe, 6.5 + kOutline * 2, pal::ink);
     // thigh and shin in suit colour, boot dark
-    seg(cr, j.hip, knee, 10, main);
-    seg(cr, knee, ankle, 8, main);
+    seg(cr, j.hip, knee, 12, main);
+    seg(cr, knee, ankle, 9.5, main);
     P2 bootTop = knee + (ankle + knee * -1) * 0.45;
-    seg(cr, bootTop, ankle, 8.4, dark);
-    seg(cr, ankle, toe, 5.5, dark);
+    seg(cr, bootTop, ankle, 9.9, dark);
+    seg(cr, ankle, toe, 6.5, dark);
     // knee pad and the boot's coloured rim
     cairo_set_source_rgb(cr, deep.r, deep.g, deep.b);
-    cairo_arc(cr, knee.x, knee.y, 3.6, 0, 2 * M_PI);
+    cairo_arc(cr, knee.x, knee.y, 4.2, 0, 2 * M_PI);
     cairo_fill(cr);
-    seg(cr, bootTop, bootTop + (ankle + bootTop * -1) * 0.12, 8.6, shade(s.light, dim));
+    seg(cr, bootTop, bootTop + (ankle + bootTop * -1) * 0.12, 10.1, shade(s.light, dim));
     // a light stripe down the front of the leg
     P2 d{knee.x - j.hip.x, knee.y - j.hip.y};
     double L = std::hypot(d.x, d.y);
@@ -173,26 +239,27 @@ void drawLeg(cairo_t* cr, const Joints& j, bool front, const Suit& s, double dim
 void drawArm(cairo_t* cr, const Joints& j, bool front, const Suit& s, double dim) {
     P2 elbow = front ? j.elbowF : j.elbowB, hand = front ? j.handF : j.handB;
     RGB main = shade(s.main, dim), dark = shade(s.dark, dim);
-    seg(cr, j.shoulder, elbow, 6.5 + kOutline * 2, pal::ink);
-    seg(cr, elbow, hand, 6 + kOutline * 2, pal::ink);
+    seg(cr, j.shoulder, elbow, 7.8 + kOutline * 2, pal::ink);
+    seg(cr, elbow, hand, 7.2 + kOutline * 2, pal::ink);
     cairo_set_source_rgb(cr, pal::ink.r, pal::ink.g, pal::ink.b);
-    cairo_arc(cr, hand.x, hand.y, 3.6 + kOutline, 0, 2 * M_PI);
+    cairo_arc(cr, hand.x, hand.y, 4.2 + kOutline, 0, 2 * M_PI);
     cairo_fill(cr);
-    seg(cr, j.shoulder, elbow, 6.5, main);
-    seg(cr, elbow, hand, 6, dark);
+    seg(cr, j.shoulder, elbow, 7.8, main);
+    seg(cr, elbow, hand, 7.2, dark);
     // glowing cuff
     P2 cuff = elbow + (hand + elbow * -1) * 0.55;
-    seg(cr, cuff, cuff + (hand + elbow * -1) * 0.12, 6.4, shade(s.glow, dim));
+    seg(cr, cuff, cuff + (hand + elbow * -1) * 0.12, 7.6, shade(s.glow, dim));
     cairo_set_source_rgb(cr, dark.r, dark.g, dark.b);
-    cairo_arc(cr, hand.x, hand.y, 3.6, 0, 2 * M_PI);
+    cairo_arc(cr, hand.x, hand.y, 4.2, 0, 2 * M_PI);
     cairo_fill(cr);
     // shoulder pad
     cairo_set_source_rgb(cr, dark.r, dark.g, dark.b);
-    cairo_arc(cr, j.shoulder.x, j.shoulder.y, 4.6, 0, 2 * M_PI);
+    cairo_arc(cr, j.shoulder.x, j.shoulder.y, 5.4, 0, 2 * M_PI);
     cairo_fill(cr);
 }
 
 void drawHair(cairo_t* cr, const Joints& j, const Pose& p, const Suit& s) {
+    if (s.hair_ == 1 || s.hair_ == 3) return;
     // A long ponytail from the back of the head; it streams back with speed.
     double hl = p.lean + p.head;
     P2 back = j.head + P2{-std::cos(hl) * 6.5 - std::sin(hl) * 2, -std::sin(hl) * 6.5 - std::cos(hl) * 5};
@@ -232,9 +299,9 @@ void drawTorso(cairo_t* cr, const Joints& j, const Pose& p, const Suit& s, bool 
     P2 side{std::cos(p.lean), std::sin(p.lean)};
     // hips wider than waist, chest a bit wider
     P2 pts[] = {
-        j.hip + side * -7.5 + up * -2,  j.hip + side * 7.0 + up * -2,   j.hip + side * 5.5 + up * 12,
-        j.hip + side * 8.0 + up * 23,   j.shoulder + side * 7.0 + up * 2, j.shoulder + side * -7.0 + up * 2,
-        j.hip + side * -7.5 + up * 22,  j.hip + side * -5.5 + up * 12,
+        j.hip + side * -8.5 + up * -2,  j.hip + side * 8.0 + up * -2,   j.hip + side * 6.5 + up * 12,
+        j.hip + side * 9.0 + up * 23,   j.shoulder + side * 8.0 + up * 2, j.shoulder + side * -8.0 + up * 2,
+        j.hip + side * -8.5 + up * 22,  j.hip + side * -6.5 + up * 12,
     };
     auto path = [&] {
         cairo_move_to(cr, pts[0].x, pts[0].y);
@@ -263,9 +330,11 @@ void drawTorso(cairo_t* cr, const Joints& j, const Pose& p, const Suit& s, bool 
     cairo_save(cr);
     cairo_translate(cr, c.x, c.y);
     cairo_rotate(cr, p.lean);
-    Canvas cv;
-    cv.cr = cr;
-    cv.polarMark(red, 0, 0, 7.5, s.glow);
+    if (s.emblem) {
+        Canvas cv;
+        cv.cr = cr;
+        cv.polarMark(red, 0, 0, 7.5, s.glow);
+    }
     cairo_restore(cr);
 }
 
@@ -301,6 +370,38 @@ void drawHead(cairo_t* cr, const Joints& j, const Pose& p, const Suit& s) {
     cairo_close_path(cr);
     cairo_set_source_rgb(cr, s.hair.r, s.hair.g, s.hair.b);
     cairo_fill(cr);
+    if (s.hair_ == 1) {  // short dark spikes
+        for (int k = 0; k < 5; ++k) {
+            double a = -2.6 + k * 0.45;
+            cairo_move_to(cr, std::cos(a) * 7, std::sin(a) * 7);
+            cairo_line_to(cr, std::cos(a + 0.2) * 12.5, std::sin(a + 0.2) * 12.5);
+            cairo_line_to(cr, std::cos(a + 0.45) * 7, std::sin(a + 0.45) * 7);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    }
+    if (s.hair_ == 2) {  // long hair over the shoulders
+        cairo_move_to(cr, -9, -3);
+        cairo_curve_to(cr, -12, 6, -10, 14, -6, 18);
+        cairo_line_to(cr, -2, 10);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    if (!s.visor) {
+        // eyes
+        cairo_set_source_rgb(cr, pal::ink.r, pal::ink.g, pal::ink.b);
+        cairo_arc(cr, 5.6, -0.6, 1.25, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 0.9);
+        cairo_move_to(cr, 3.8, -3.2);
+        cairo_line_to(cr, 7.8, -3.4);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 5.0, 4.6);
+        cairo_line_to(cr, 7.8, 4.3);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        return;
+    }
     // visor over the eyes, glowing in her colour
     cairo_move_to(cr, -1.5, -1.8);
     cairo_line_to(cr, 9.6, -2.2);
@@ -320,7 +421,7 @@ void drawHead(cairo_t* cr, const Joints& j, const Pose& p, const Suit& s) {
     cairo_restore(cr);
 }
 
-void drawPose(cairo_t* cr, const Pose& p0, bool red) {
+void drawPose(cairo_t* cr, const Pose& p0, const Suit& look) {
     Pose p = p0;
     Joints j = solve(p);
     if (p.groundLock) {
@@ -328,7 +429,8 @@ void drawPose(cairo_t* cr, const Pose& p0, bool red) {
         p.y += dy;
         j = solve(p);
     }
-    Suit s = suitFor(red);
+    const Suit& s = look;
+    const bool red = s.polarRed;
     cairo_save(cr);
     if (p.spin != 0) {
         P2 c = j.hip + P2{std::sin(p.lean), -std::cos(p.lean)} * 8;
@@ -658,7 +760,7 @@ std::string heroFrameName(HeroSheet s, int i) {
     return buf;
 }
 
-void drawHeroFrame(cairo_t* cr, HeroSheet s, int i) { drawPose(cr, framePose(s, i), s == HeroSheet::Red); }
+void drawHeroFrame(cairo_t* cr, HeroSheet s, int i) { drawPose(cr, framePose(s, i), suitFor(s == HeroSheet::Red)); }
 
 HeroSheetLayout computeHeroLayout(HeroSheet s) {
     const int n = heroFrameCount(s);
@@ -755,7 +857,7 @@ std::string heroHeaderText(const HeroSheetLayout L[3]) {
     return o.str();
 }
 
-void drawHeroStanding(cairo_t* cr, double x, double feetY, double height, bool red, double facing, int pose) {
+void drawPerson(cairo_t* cr, Person who, double x, double feetY, double height, double facing, int pose) {
     // The in-game figure stands 113 source pixels from sole to crown.
     double k = height / 113.0;
     cairo_save(cr);
@@ -769,10 +871,15 @@ void drawHeroStanding(cairo_t* cr, double x, double feetY, double height, bool r
         case 3: p = slidePose(2); break;
         case 4: p = boostPose(); break;
         case 5: p = jump3Pose(10); break;
+        case 6: p = walkPose(0.6); break;
         default: p = standPose(); break;
     }
-    drawPose(cr, p, red);
+    drawPose(cr, p, lookFor(who));
     cairo_restore(cr);
+}
+
+void drawHeroStanding(cairo_t* cr, double x, double feetY, double height, bool red, double facing, int pose) {
+    drawPerson(cr, red ? Person::TeoniRed : Person::TeoniBlue, x, feetY, height, facing, pose);
 }
 
 }  // namespace art

@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
         if (a.kind != artinv::Kind::Packed && !reg.count(a.path)) {
             std::fprintf(stderr, "artgen: no drawing registered for %s\n", a.path);
             ++missing;
-            reg[a.path] = [](Canvas& c) { c.techPanel(0, 0, c.W, c.H, pal::amber, 4); };
+            continue;
         }
         for (int s : artinv::kScales) {
             double area = (a.kind == artinv::Kind::Packed) ? 1.5e6 : (a.kind == artinv::Kind::Grid)
@@ -240,5 +240,5 @@ int main(int argc, char** argv) {
     for (auto& th : pool) th.join();
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("artgen: %zu files in %.1f s on %u threads\n", todo.size(), secs, jobs);
-    return failed ? 1 : 0;
+    return (failed || missing) ? 1 : 0;
 }
