@@ -1,6 +1,7 @@
 // The parallax backgrounds: night city, outer and inner industrial, stormy
 // forest, airport, the intro strip and the space backdrop. Pieces that repeat
 // are drawn periodic in their advance, so neighbours join without a seam.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -459,25 +460,32 @@ void machineChunk(Canvas& c, int variant) {
 // ---- forest ------------------------------------------------------------------------
 
 void stormClouds(Canvas& c, double period, bool lit) {
+    // Cloud banks hang from the top of the sky: solid above, lumpy below.
     Rng r(hashString(c.path.substr(0, c.path.rfind('/')) + std::to_string(static_cast<int>(c.H))));
     double H = c.H;
     RGB dark{0.12, 0.13, 0.20}, mid{0.20, 0.21, 0.30};
-    if (!lit) {
-        cloudBank(c, period, H * 0.98, H * 0.9, dark, 0.95, r, 26);
-        cloudBank(c, period, H * 0.75, H * 0.6, mid, 0.6, r, 14);
-    } else {
-        // the same cloud bank lit from inside by lightning
-        Rng r2 = r;
-        cloudBank(c, period, H * 0.98, H * 0.9, {0.60, 0.58, 0.85}, 0.75, r2, 26);
-        cloudBank(c, period, H * 0.75, H * 0.6, {0.85, 0.85, 1.0}, 0.55, r2, 14);
-        // a bolt
+    RGB a = lit ? RGB{0.55, 0.54, 0.80} : dark, b = lit ? RGB{0.85, 0.85, 1.0} : mid;
+    c.setVGrad(0, H * 0.4, a, a, lit ? 0.7 : 0.95, lit ? 0.7 : 0.95);
+    c.rect(0, 0, c.W, H * 0.4);
+    cairo_fill(c.cr);
+    Rng r1 = r;
+    for (int i = 0; i < 30; ++i) {
+        double x = r1.range(0, period), rad = r1.range(H * 0.18, H * 0.38), y = r1.range(H * 0.2, H * 0.95 - rad);
+        wrapX(period, x - rad, rad * 2, [&](double xx) { c.glowDot(xx + rad, y, rad, a, lit ? 0.7 : 0.95); });
+    }
+    for (int i = 0; i < 14; ++i) {
+        double x = r1.range(0, period), rad = r1.range(H * 0.12, H * 0.25), y = r1.range(H * 0.15, H * 0.7 - rad * 0.5);
+        wrapX(period, x - rad, rad * 2, [&](double xx) { c.glowDot(xx + rad, y, rad, b, lit ? 0.55 : 0.35); });
+    }
+    if (lit) {
+        // a bolt out of the cloud
         cairo_t* cr = c.cr;
-        Rng b(r.next());
-        double x = period * b.range(0.3, 0.7), y = H * 0.3;
+        Rng bolt(r.next());
+        double x = period * bolt.range(0.3, 0.7), y = H * 0.3;
         cairo_move_to(cr, x, y);
-        while (y < H * 1.05) {
-            x += b.range(-14, 14);
-            y += b.range(8, 18);
+        while (y < H * 0.98) {
+            x += bolt.range(-14, 14);
+            y = std::min(H * 0.98, y + bolt.range(8, 18));
             cairo_line_to(cr, x, y);
         }
         c.glowStroke(1.6, {0.85, 0.85, 1.0}, 1, 3);

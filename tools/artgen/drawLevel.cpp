@@ -1,4 +1,5 @@
 // Terrain, movers, hazards, pickups and particles: the objects of a level.
+#include <algorithm>
 #include <cmath>
 
 #include "canvas.h"
@@ -734,11 +735,41 @@ void registerLevel(Registry& r) {
     r["sprites/turret.png"] = turret;
     r["sprites/turret_wht.png"] = [](Canvas& c) { whiteSilhouette(c, turret); };
     r["sprites/bigWheel.png"] = [](Canvas& c) {
-        // reference radius 88 inside a 195 image; red half left at rotation 0
-        wheelRim(c, 97.5, 97.5, 84, true, true);
-        c.circle(97.5, 97.5, 12);
+        // Drawn on the hazard's own segments: from (+-20, +-80) to (+-80, +-25)
+        // about the centre, red on the left at rotation 0, blue on the right.
+        cairo_t* cr = c.cr;
+        const double cx = 97.5, cy = 97.5;
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, 84, 0, 2 * M_PI);
+        c.color(pal::ink, 0.85);
+        cairo_set_line_width(cr, 9);
+        cairo_stroke(cr);
+        for (int sx : {-1, 1})
+            for (int sy : {-1, 1}) {
+                double a0 = std::atan2(sy * 80.0, sx * 20.0), a1 = std::atan2(sy * 25.0, sx * 80.0);
+                if (a1 < a0) std::swap(a0, a1);
+                if (a1 - a0 > M_PI) {
+                    a0 += 2 * M_PI;
+                    std::swap(a0, a1);
+                }
+                cairo_new_path(cr);
+                cairo_arc(cr, cx, cy, 83, a0, a1);
+                c.glowStroke(5.5, polar(sx < 0), 1, 3);
+            }
+        // housings in the four gaps
+        for (double a : {0.0, M_PI / 2, M_PI, 1.5 * M_PI}) {
+            c.circle(cx + 84 * std::cos(a), cy + 84 * std::sin(a), 7);
+            c.color(pal::steelMid);
+            cairo_fill_preserve(cr);
+            c.color(pal::ink);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
+        c.polarMark(true, cx - 60, cy, 14, pal::redLight, 0.8);
+        c.polarMark(false, cx + 60, cy, 14, pal::blueLight, 0.8);
+        c.circle(cx, cy, 12);
         c.color(pal::steel);
-        cairo_fill(c.cr);
+        cairo_fill(cr);
     };
     r["sprites/doubleWheel.png"] = [](Canvas& c) { doubleWheel(c, 98.5, 98.5, 86); };
     r["sprites/doubleWheel_half.png"] = [](Canvas& c) { doubleWheel(c, 49, 49, 42); };

@@ -1,6 +1,7 @@
 // Interface art. The buttons of the game are invisible rectangles laid over
 // these images, so every label is drawn here, centred where its button's
 // touch area falls on the image.
+#include <algorithm>
 #include <cmath>
 
 #include "artInventory.h"
@@ -201,7 +202,8 @@ void modePicture(Canvas& c, int mode) {
 
 void cautionStripes(Canvas& c, double x, double y, double w, double h) {
     c.fillRect(x, y, w, h, pal::amber);
-    c.hatch(x, y, w, h, h * 0.9, h * 0.45, pal::ink, 1);
+    double sp = std::min(h * 0.9, 18.0);
+    c.hatch(x, y, w, h, sp, sp * 0.45, pal::ink, 1);
 }
 
 void stageBase(Canvas& c, RGB col, RGB rim) {
@@ -323,28 +325,32 @@ void registerUi(Registry& r) {
         }
     };
     r["sprites/UI/Main Menu/kivexe.png"] = [](Canvas& c) {
-        // title art: the heroine in both her colours under the game's name
+        // title art: the game's name over the heroine leaping, her other colour
+        // trailing behind her; the bottom 20 units lie below a 3:2 screen
         cairo_t* cr = c.cr;
         double W = c.W, H = c.H;
-        c.glowDot(W * 0.35, H * 0.62, W * 0.55, pal::red, 0.35);
-        c.glowDot(W * 0.65, H * 0.62, W * 0.55, pal::blue, 0.35);
-        cairo_save(cr);
+        c.glowDot(W * 0.35, H * 0.55, W * 0.6, pal::red, 0.3);
+        c.glowDot(W * 0.65, H * 0.6, W * 0.6, pal::blue, 0.3);
         cairo_push_group(cr);
-        drawHeroStanding(cr, W * 0.42, H - 4, H * 0.66, true, 1, 0);
+        drawHeroStanding(cr, W * 0.36, H * 0.74, H * 0.42, true, 1, 5);
         cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, 0.55);
-        cairo_restore(cr);
-        drawHeroStanding(cr, W * 0.55, H - 2, H * 0.7, false, 1, 0);
+        cairo_paint_with_alpha(cr, 0.45);
+        drawHeroStanding(cr, W * 0.55, H * 0.72, H * 0.44, false, 1, 5);
+        // a rooftop edge under her
+        c.fillRect(0, H * 0.86, W, H * 0.14, {0.05, 0.055, 0.08});
+        c.fillRect(0, H * 0.86, W, 1.5, {0.8, 0.95, 1.0}, 0.8);
+        c.hatch(0, H * 0.88, W, 6, 12, 4, pal::amber, 0.5);
         // the name, letters alternating in the two colours
         const char* letters = "KIVEXE";
-        double size = W * 0.36, x = W * 0.06;
+        double size = W * 0.40, total = 0;
+        for (int i = 0; i < 6; ++i) total += c.textWidth(Font::Ui, size, std::string(1, letters[i])) * 0.95;
+        double x = (W - total) / 2;
         for (int i = 0; i < 6; ++i) {
             std::string s(1, letters[i]);
             double adv = c.textWidth(Font::Ui, size, s);
-            c.text(Font::Ui, size, x, H * 0.13, s, 0, i % 2 ? pal::blue : pal::red, size * 0.05, pal::ink);
+            c.text(Font::Ui, size, x, H * 0.16, s, 0, i % 2 ? pal::blue : pal::red, size * 0.05, pal::ink);
             x += adv * 0.95;
         }
-        c.text(Font::Story, W * 0.075, W / 2, H * 0.23, "RED  \xc2\xb7  BLUE  \xc2\xb7  RUN", 0.5, pal::white, 0.6);
     };
     r["sprites/UI/Main Menu/leadachieve.png"] = [](Canvas& c) {
         // leaderboards centred 212 units left of the right edge, achievements 60

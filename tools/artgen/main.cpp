@@ -3,6 +3,7 @@
 //   artgen --out <resources> [--jobs N] [--only <text>]
 //   artgen --write-header <file>     frame tables of the heroine's sheets
 //   artgen --contact <resources> <dir>  overview sheets for review
+//   artgen --look <dir>              mock-up screens put together from the pieces
 #include <cstdio>
 #include <cstddef>
 #include <jpeglib.h>
@@ -27,6 +28,9 @@ namespace fs = std::filesystem;
 using namespace art;
 
 int makeContactSheets(const std::string& resources, const std::string& outDir);
+namespace art {
+int makeLookSheets(const Registry& reg, const std::string& dir);
+}
 
 namespace {
 
@@ -167,14 +171,15 @@ int usage() {
     std::fprintf(stderr,
                  "usage: artgen --out <resources> [--jobs N] [--only <text>]\n"
                  "       artgen --write-header <file>\n"
-                 "       artgen --contact <resources> <dir>\n");
+                 "       artgen --contact <resources> <dir>\n"
+                 "       artgen --look <dir>\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, only, header, contactIn, contactOut;
+    std::string outDir, only, header, contactIn, contactOut, lookDir;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -182,6 +187,7 @@ int main(int argc, char** argv) {
         else if (a == "--jobs" && i + 1 < argc) jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
         else if (a == "--write-header" && i + 1 < argc) header = argv[++i];
+        else if (a == "--look" && i + 1 < argc) lookDir = argv[++i];
         else if (a == "--contact" && i + 2 < argc) {
             contactIn = argv[++i];
             contactOut = argv[++i];
@@ -196,15 +202,16 @@ int main(int argc, char** argv) {
         std::printf("artgen: wrote %s\n", header.c_str());
         return 0;
     }
-    if (outDir.empty()) return usage();
-
-    auto t0 = std::chrono::steady_clock::now();
     Registry reg;
     registerUi(reg);
     registerLevel(reg);
     registerBackgrounds(reg);
     registerBosses(reg);
     registerStory(reg);
+    if (!lookDir.empty()) return makeLookSheets(reg, lookDir);
+    if (outDir.empty()) return usage();
+
+    auto t0 = std::chrono::steady_clock::now();
 
     HeroSheetLayout hero[3];
     for (int i = 0; i < 3; ++i) {
