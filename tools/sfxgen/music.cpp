@@ -274,12 +274,15 @@ struct Canvas {
     size_t n;
     bool wrap;
     Stereo dry, verb, echo;   // dry mix and the two effect sends
-    explicit Canvas(size_t len, bool w) : n(len), wrap(w), dry(len), verb(len), echo(len) {}
+    Stereo held;              // sustained parts, ducked under the kick
+    explicit Canvas(size_t len, bool w) : n(len), wrap(w), dry(len), verb(len), echo(len), held(len) {}
 
     // Adds a mono note at start with a pan (-1..1) and effect sends. A note
     // running past the end either wraps round (a self-looping track) or is
     // faded out just before the end, so the next piece starts clean.
-    void add(const std::vector<float>& v, size_t start, double pan, double verbSend, double echoSend) {
+    void add(const std::vector<float>& v, size_t start, double pan, double verbSend, double echoSend,
+             bool ducked = false) {
+        Stereo& bus = ducked ? held : dry;
         double gl = std::sqrt(0.5 * (1.0 - pan)), gr = std::sqrt(0.5 * (1.0 + pan));
         size_t len = v.size();
         size_t fadeFrom = len, fadeLen = 0;
@@ -293,7 +296,7 @@ struct Canvas {
             if (i >= fadeFrom) x *= double(len - i) / double(fadeLen + 1);
             size_t j = (start + i) % n;
             float l = float(x * gl), r = float(x * gr);
-            dry.l[j] += l; dry.r[j] += r;
+            bus.l[j] += l; bus.r[j] += r;
             if (verbSend > 0) { verb.l[j] += float(l * verbSend); verb.r[j] += float(r * verbSend); }
             if (echoSend > 0) { echo.l[j] += float(l * echoSend); echo.r[j] += float(r * echoSend); }
         }
@@ -613,6 +616,8 @@ Stereo renderPiece(const PieceRecipe& p) {
     const size_t stepLen = spb / 16;
     auto has = [&](unsigned bit) { return (p.layers & bit) != 0; };
 
+    std::vector<size_t> kicks;
+
     // drums
     for (int bar = 0; bar < p.bars; ++bar) {
         bool drums = bar >= p.drumsFrom;
@@ -620,8 +625,10 @@ Stereo renderPiece(const PieceRecipe& p) {
         for (int s = 0; s < 16; ++s) {
             size_t pos = stepAt(bar, s);
             uint64_t hs = seed + uint64_t(bar * 16 + s);
-            if (drums && has(KICK) && st.kick[size_t(inten)][size_t(s)] != '.')
+            if (drums && has(KICK) && st.kick[size_t(inten)][size_t(s)] != '.') {
                 cv.add(kick(0.75), pos, 0.0, 0.0, 0.0);
+                kicks.push_back(pos);
+            }
             bool snareHit = has(SNARE) && st.snare[size_t(inten)][size_t(s)] != '.';
             if (fillBar && s >= 8) snareHit = has(SNARE) || has(PERC);
             if (drums && snareHit) {
@@ -631,7 +638,9 @@ Stereo renderPiece(const PieceRecipe& p) {
             char h = st.hat[size_t(inten)][size_t(s)];
             if (drums && has(HAT) && h != '.') {
                 bool open = has(OPENHAT) && s % 4 == 2;
-                cv.add(hat(h == 'a' ? 0.8 : 0.5, open, hs), pos, (s % 2 ? 0.25 : -0.2), 0.08, 0.0);
+                Rng feel(hs * 2654435761ull);
+                double vel = (h == 'a' ? 0.8 : 0.5) * (0.85 + 0.3 * feel.uniform()) * (s % 4 == 0 ? 1.1 : 1.0);
+                cv.add(hat(vel, open, hs), pos, (s % 2 ? 0.25 : -0.2), 0.08, 0.0);
             }
             if (drums && has(PERC) && st.perc[size_t(s)] != '.')
                 cv.add(perc(st.percKind, 0.5, hs), pos, (s % 3 == 0 ? -0.4 : 0.4), 0.3, 0.0);
@@ -682,8 +691,8 @@ Stereo renderPiece(const PieceRecipe& p) {
                 while (midi > st.tonic + 10) midi -= 12;   // keep the voicing close
                 std::vector<float> l, r;
                 padNote(st, midi, len, 0.8, attack, seed + uint64_t(bar * 8 + k), l, r);
-                cv.add(l, size_t(bar) * spb, -0.7, 0.5, 0.0);
-                cv.add(r, size_t(bar) * spb, 0.7, 0.5, 0.0);
+                cv.add(l, size_t(bar) * spb, -0.7, 0.5, 0.0, true);
+                cv.add(r, size_t(bar) * spb, 0.7, 0.5, 0.0, true);
                 ++k;
             }
             bar = end;
@@ -701,12 +710,12 @@ Stereo renderPiece(const PieceRecipe& p) {
                 double t = (double(i) + 0.5) / double(over);
                 loop[i] = float(v[i] * std::sin(0.5 * kPi * t) + v[n + i] * std::cos(0.5 * kPi * t));
             }
-            cv.add(loop, 0, 0.0, 0.4, 0.0);
+            cv.add(loop, 0, 0.0, 0.4, 0.0, true);
         } else {
             for (int bar = 0; bar < p.bars; bar += 4) {
                 int len = std::min(4, p.bars - bar);
                 cv.add(droneNote(st.tonic - 12, size_t(len) * spb - spb / 8, 0.7, seed + uint64_t(bar), 1.5),
-                       size_t(bar) * spb, 0.0, 0.4, 0.0);
+                       size_t(bar) * spb, 0.0, 0.4, 0.0, true);
             }
         }
     }
@@ -721,7 +730,7 @@ Stereo renderPiece(const PieceRecipe& p) {
                 int midi = degToMidi(st, tones[c - '0']) + 12;
                 double vel = 0.5 + (s % 4 == 0 ? 0.2 : 0.0);
                 cv.add(arpNote(st, midi, stepLen * 3 / 4, vel, seed + uint64_t(bar * 16 + s)), stepAt(bar, s),
-                       (s % 2 ? 0.35 : -0.35), 0.3, 0.25);
+                       (s % 2 ? 0.35 : -0.35), 0.3, 0.25, true);
             }
         }
     }
@@ -772,6 +781,23 @@ Stereo renderPiece(const PieceRecipe& p) {
                 ech.r[i] = ech.l[j];
             }
     }
+    // the sustained parts make room for each kick (a smooth dip, no step),
+    // in the driving styles only
+    std::vector<float> pump(n, 1.f);
+    if (st.bpm >= 100) {
+        const double depth = 0.35, dip = 0.004 * kRate, tau = 0.1 * kRate;
+        for (size_t k : kicks)
+            for (size_t i = 0; i < size_t(6 * tau); ++i) {
+                double t = double(i);
+                double g = 1.0 - depth * (t < dip ? t / dip : std::exp(-(t - dip) / tau));
+                size_t j = k + i;
+                if (j >= n) {
+                    if (!st.selfLoop) break;
+                    j %= n;
+                }
+                pump[j] = std::min(pump[j], float(g));
+            }
+    }
     Stereo out(n);
     // pieces that join other pieces dip their effect tails to nothing within a
     // few milliseconds of each end, so whatever piece follows starts cleanly
@@ -783,8 +809,8 @@ Stereo renderPiece(const PieceRecipe& p) {
             if (edge < duck) { double u = edge / duck; w = u * u * (3.0 - 2.0 * u); }
         }
         double fx = st.reverb * w;
-        out.l[i] = float(cv.dry.l[i] + fx * wet.l[i] + 0.35 * w * ech.l[i]);
-        out.r[i] = float(cv.dry.r[i] + fx * wet.r[i] + 0.35 * w * ech.r[i]);
+        out.l[i] = float(cv.dry.l[i] + pump[i] * cv.held.l[i] + fx * wet.l[i] + 0.35 * w * ech.l[i]);
+        out.r[i] = float(cv.dry.r[i] + pump[i] * cv.held.r[i] + fx * wet.r[i] + 0.35 * w * ech.r[i]);
     }
     return out;
 }
