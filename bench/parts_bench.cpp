@@ -69,8 +69,10 @@ int main() {
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     fs::remove_all(root);
 
-    std::printf("{\"bench\":\"parts\",\"figure\":\"us_per_part\",\"value\":%.3f,\"parts\":%d,\"records_per_part\":%d}\n",
-                us / kParts, kParts, kRecords);
+    // The level reads at most one part per frame.
+    std::printf("{\"bench\":\"parts\",\"figure\":\"us_per_part\",\"value\":%.3f,\"parts\":%d,\"records_per_part\":%d,"
+                "\"budget_fraction\":%.5f}\n",
+                us / kParts, kParts, kRecords, us / kParts / 16667.0);
     std::printf("{\"bench\":\"parts\",\"figure\":\"us_per_record\",\"value\":%.4f,\"records\":%d,\"objects_built\":%zu}\n",
                 us / (kParts * kRecords), kParts * kRecords, built);
     return 0;

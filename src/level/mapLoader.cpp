@@ -6,8 +6,10 @@
 #include <vector>
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "level/namesManager.h"
 #include "level/objectFactory.h"
+#include "services/statsManager.h"
 
 namespace mapLoader {
 namespace {
@@ -149,6 +151,7 @@ void loadNextMap(const std::string& name) {
     State& s = loaderState;
     s.partName = name;
     s.loopName.reset();
+    statsManager::loadMap(name);
     s.switchFlag = false;
     s.partMask = 0;
 
@@ -157,6 +160,7 @@ void loadNextMap(const std::string& name) {
     s.partMask = part.mask;
 
     double width = 0;
+    size_t pendingBefore = objectFactory::pending().size();
     auto lines = eng::files::readLines(part.path, eng::files::Root::Resource);
     if (!lines) {
         eng::log::print("ERROR: " + part.path + " not found");
@@ -181,6 +185,13 @@ void loadNextMap(const std::string& name) {
     s.switchFlag = false;
     s.lastPartStart = s.loadedEnd;
     s.loadedEnd += width;
+    if (eng::trace::enabled()) {
+        size_t now = objectFactory::pending().size();
+        eng::trace::event("part.load", {{"name", name},
+                                        {"start", s.lastPartStart},
+                                        {"width", width},
+                                        {"built", now >= pendingBefore ? now - pendingBefore : 0}});
+    }
 }
 
 }  // namespace mapLoader

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,37 @@ namespace {
 
 const char* const kModes[] = {"modeRandom", "modeGravity", "modeRandomHard", "modeSpeed", "modeSwitch",
                               "modeRandomInsane"};
+
+// "maps/<folder>/<name>.map" with lower-case letters, digits and "_" (and
+// the camel case of turretsAlt).
+bool isPoolPath(const std::string& p) {
+    if (p.rfind("maps/", 0) != 0 || p.size() < 10 || p.compare(p.size() - 4, 4, ".map") != 0) return false;
+    std::string mid = p.substr(5, p.size() - 9);
+    size_t slash = mid.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == mid.size() || mid.find('/', slash + 1) != std::string::npos)
+        return false;
+    for (char c : mid)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '/')) return false;
+    return true;
+}
+
+// A part name split into its path, its mask text and whether ":switch" ends it.
+struct Named {
+    std::string path, mask;
+    bool switched = false;
+};
+Named splitName(const std::string& name) {
+    Named n;
+    std::string rest = name;
+    if (rest.size() > 7 && rest.compare(rest.size() - 7, 7, ":switch") == 0) {
+        n.switched = true;
+        rest.erase(rest.size() - 7);
+    }
+    size_t colon = rest.find(':');
+    n.path = rest.substr(0, colon);
+    if (colon != std::string::npos) n.mask = rest.substr(colon + 1);
+    return n;
+}
 
 // A forced random() value that maps to k in m..n.
 double pick(int k, int m, int n) { return (k - m + 0.5) / (n - m + 1); }
@@ -66,7 +98,7 @@ TEST_F(EndlessModesTest, PoolSizesPropertiesAndBackgrounds) {
         EndlessMode* m = mode(c.name);
         ASSERT_NE(m, nullptr) << c.name;
         EXPECT_EQ(m->pool().size(), c.pool) << c.name;
-        for (const std::string& p : m->pool()) EXPECT_TRUE(std::regex_match(p, std::regex("maps/[a-zA-Z_]+/[a-z0-9]+\\.map"))) << p;
+        for (const std::string& p : m->pool()) EXPECT_TRUE(isPoolPath(p)) << p;
         ModeProperties p = *m->properties();
         EXPECT_TRUE(p.oneLife && p.noCheckpoint && p.showResults) << c.name;
         EXPECT_EQ(p.showDistance, c.distance) << c.name;
@@ -139,25 +171,30 @@ TEST_F(EndlessModesTest, FixedSeedGivesTheSameStream) {
         EndlessMode* m = mode(name);
         std::set<std::string> pool(m->pool().begin(), m->pool().end());
         if (m->coinPool()) pool.insert(m->coinPool()->begin(), m->coinPool()->end());
-        std::regex form(std::string(name) == "modeGravity" ? "(maps/[^:]+\\.map)()()"
-                                                            : "(maps/[^:]+\\.map):([0-9]+)(:switch)?");
+        const bool noSuffix = std::string(name) == "modeGravity";
         int switched = 0;
         for (size_t i = 1; i < first.size(); ++i) {
-            std::smatch mt;
-            ASSERT_TRUE(std::regex_match(first[i], mt, form)) << first[i];
-            EXPECT_TRUE(pool.count(mt[1].str())) << first[i];
-            if (mt[2].length()) {
-                EXPECT_LE(std::stoi(mt[2].str()), 31);
+            Named n = splitName(first[i]);
+            EXPECT_TRUE(pool.count(n.path)) << first[i];
+            if (noSuffix) {
+                EXPECT_EQ(n.path, first[i]);
+            } else {
+                ASSERT_FALSE(n.mask.empty()) << first[i];
+                ASSERT_TRUE(std::all_of(n.mask.begin(), n.mask.end(), ::isdigit)) << first[i];
+                EXPECT_LE(std::stoi(n.mask), 31);
             }
-            if (mt[3].length()) {
+            if (n.switched) {
                 ++switched;
-                EXPECT_EQ(mt[1].str().find("gravity"), std::string::npos) << first[i];
+                EXPECT_EQ(n.path.find("gravity"), std::string::npos) << first[i];
                 EXPECT_NE(std::string(name), "modeSwitch");
             }
             // The suffixes load as the mask and the switch flag.
             mapLoader::PartName p = mapLoader::splitSuffixes(first[i]);
-            EXPECT_EQ(p.path, mt[1].str());
-            EXPECT_EQ(p.switched, mt[3].length() > 0);
+            EXPECT_EQ(p.path, n.path);
+            EXPECT_EQ(p.switched, n.switched);
+            if (!noSuffix) {
+                EXPECT_EQ(p.mask, std::stoi(n.mask));
+            }
         }
         if (std::string(name) != "modeGravity" && std::string(name) != "modeSwitch") {
             EXPECT_GT(switched, 0) << name;

@@ -8,6 +8,7 @@
 #include <vector>
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "level/levelManager.h"
 #include "level/mapLoader.h"
 #include "level/namesManager.h"
@@ -244,6 +245,20 @@ TEST_F(LevelPartsTest, LoadedEndShiftsLaterParts) {
     // Reading the same part again (a loop) builds new objects further on.
     mapLoader::loadNextMap("maps/second.map");
     EXPECT_DOUBLE_EQ(objectFactory::pending().back()->properties.x, 690);
+}
+
+TEST_F(LevelPartsTest, EachLoadIsTraced) {
+    std::vector<nlohmann::json> lines;
+    eng::trace::setSink([&](const nlohmann::json& l) { lines.push_back(l); });
+    mapLoader::loadNextMap("maps/first.map");
+    mapLoader::loadNextMap("maps/masks.map:12:switch");
+    eng::trace::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["ev"], "part.load");
+    EXPECT_EQ(lines[1]["name"], "maps/masks.map:12:switch");
+    EXPECT_EQ(lines[1]["start"], 480);
+    EXPECT_EQ(lines[1]["width"], 160);
+    EXPECT_EQ(lines[1]["built"], 5);
 }
 
 TEST_F(LevelPartsTest, MalformedLinesAreSkippedWithOneErrorEach) {
