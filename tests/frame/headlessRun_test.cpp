@@ -12,7 +12,7 @@ std::vector<nlohmann::json> run(const std::string& args, const std::string& inpu
     std::string in = dir + "/in.txt", tr = dir + "/trace.jsonl";
     std::ofstream(in) << input;
     std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KIVEXE_BINARY +
-                      "' --headless --seed 5 --documents '" + dir + "/docs' --input '" + in + "' --trace '" + tr +
+                      "' --headless --size 240x160 --seed 5 --documents '" + dir + "/docs' --input '" + in + "' --trace '" + tr +
                       "' " + args + " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::vector<nlohmann::json> lines;
@@ -69,6 +69,35 @@ TEST(HeadlessRun, MenuLoadAndCutsceneBackToMenu) {
     ASSERT_GE(req.size(), 2u);
     EXPECT_EQ(req[1]["target"], "menu");
     EXPECT_EQ(screens[2]["frame"], req[1]["frame"].get<int>() + 67 + 2);
+    eng::test::removeTree(dir);
+}
+
+TEST(HeadlessRun, InterimMenuStartsAStoryLevelAndBackReturns) {
+    std::string dir;
+    // "+" once, then the story-level button; the level stand-in goes back on the back key.
+    auto lines = run("--frames 220",
+                     "2 touch began 200 90 1\n2 touch ended 200 90 1\n"
+                     "3 touch began 120 90 1\n3 touch ended 120 90 1\n"
+                     "140 key back up\n",
+                     dir);
+    auto req = only(lines, "request");
+    ASSERT_EQ(req.size(), 2u);
+    EXPECT_EQ(req[0]["frame"], 3);
+    EXPECT_EQ(req[0]["args"], nlohmann::json::parse(R"(["modeStory", 2])"));
+    auto screens = only(lines, "screen");
+    ASSERT_GE(screens.size(), 3u);
+    EXPECT_EQ(screens[1]["name"], "level");
+    EXPECT_EQ(screens[1]["frame"], 3 + 53 + 8 + 47 + 22 + 2);
+    EXPECT_EQ(req[1]["frame"], 140);
+    EXPECT_EQ(req[1]["target"], "menu");
+    EXPECT_EQ(screens[2]["name"], "menu");
+    auto keys = only(lines, "key");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0]["handled"], true);
+    // The level gave back everything it borrowed: no leak lines.
+    std::ifstream out(dir + "/out.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(text.find("ERROR: "), std::string::npos) << text;
     eng::test::removeTree(dir);
 }
 
