@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -270,4 +271,61 @@ TEST(Harness, ImageLoadsAreTracedWithTheirFrame) {
     EXPECT_EQ(lines[0]["ev"], "image.load");
     EXPECT_EQ(lines[0]["frame"], 2);
     EXPECT_EQ(lines[0]["path"], png);
+}
+
+// The window path on SDL's dummy video driver: real clock, the limiter, and
+// SDL events pumped into touches, keys and quit.
+TEST(WindowMode, PumpsSdlEventsAndKeepsSixtyHertz) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::string docs = test::makeTempDir("kivexe-win");
+    Config cfg;
+    cfg.documents = docs;
+    cfg.seed = 1;
+    ASSERT_TRUE(app::init(cfg));
+    EXPECT_FALSE(clock::isVirtual());
+    std::vector<std::string> seen;
+    events::addTouchListener([&](const TouchEvent& e) {
+        seen.push_back(e.phase + " " + std::to_string(int(std::lround(e.x))) + "," + std::to_string(int(std::lround(e.y))) +
+                       " #" + std::to_string(e.id));
+        return false;
+    });
+    std::vector<std::string> keys;
+    events::addKeyListener([&](const events::KeyEvent& k) -> std::optional<bool> {
+        keys.push_back(k.keyName + "/" + k.phase);
+        return true;
+    });
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 480;
+    e.button.y = 320;
+    SDL_PushEvent(&e);
+    for (int i = 0; i < 3; ++i) {
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.x = 500 + 20 * i;
+        m.motion.y = 320;
+        m.motion.state = SDL_BUTTON_LMASK;
+        SDL_PushEvent(&m);
+    }
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&k);
+    double t0 = clock::nowMs();
+    app::runFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 240,160 #1", "moved 270,160 #1"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"back/down"}));
+    for (int i = 0; i < 9; ++i) app::runFrame();
+    double elapsed = clock::nowMs() - t0;
+    EXPECT_GE(elapsed, 9 * 1000.0 / 60.0 - 5.0) << "the limiter lets frames run faster than 60 Hz";
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    EXPECT_FALSE(app::quitRequested());
+    app::runFrame();
+    EXPECT_TRUE(app::quitRequested());
+    app::shutdown();
+    events::clearAll();
+    test::removeTree(docs);
 }
