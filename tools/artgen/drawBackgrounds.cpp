@@ -498,8 +498,9 @@ void forestTrees(Canvas& c, int layer, bool lit) {
     RGB col = layer == 0 ? RGB{0.07, 0.10, 0.14} : layer == 1 ? RGB{0.04, 0.07, 0.08} : RGB{0.015, 0.025, 0.03};
     RGB rim = {0.75, 0.80, 1.0};
     double spacing = layer == 0 ? 9 : layer == 1 ? 14 : 24;
-    if (lit) col = mix(col, {0.45, 0.48, 0.70}, 0.6);
-    treeLine(c, c.W, H, H * 0.45, H * 0.98, col, rim, lit ? 0.9 : 0.12, r, spacing);
+    // the lit trees are the same trees caught by a flash: lighter, with a cold rim
+    if (lit) col = mix(col, {0.30, 0.33, 0.52}, 0.55);
+    treeLine(c, c.W, H, H * 0.45, H * 0.98, col, rim, lit ? 0.45 : 0.1, r, spacing);
 }
 
 // ---- airport -----------------------------------------------------------------------

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <functional>
 
+#include "artInventory.h"
 #include "canvas.h"
 #include "heroine.h"
 
 namespace art {
 
 namespace {
+
+const RGB kBossGlow{1.0, 0.62, 0.12};
 
 // ---- settings ----------------------------------------------------------------------
 
@@ -481,6 +484,46 @@ void portraitCard(Canvas& c, const Face& f, RGB bg) {
 
 using Painter = std::function<void(Canvas&, Rng&)>;
 
+const Registry* gArt = nullptr;  // the whole registry, to reuse game pieces in panels
+
+// Draws a game image (a frame for sheets) into a panel, centred at (x, y), w wide.
+void piece(Canvas& c, const std::string& path, double x, double y, double w, int frame = 0, double alpha = 1,
+           double rot = 0, double flipX = 1) {
+    for (const auto& a : artinv::kArt) {
+        if (path != a.path) continue;
+        double sw = a.kind == artinv::Kind::Grid ? a.fw : a.w, sh = a.kind == artinv::Kind::Grid ? a.fh : a.h;
+        double k = w / sw;
+        cairo_save(c.cr);
+        cairo_translate(c.cr, x, y);
+        cairo_rotate(c.cr, rot);
+        cairo_scale(c.cr, k * flipX, k);
+        cairo_translate(c.cr, -sw / 2, -sh / 2);
+        cairo_push_group(c.cr);
+        Canvas p = c;
+        p.W = sw;
+        p.H = sh;
+        p.frame = a.kind == artinv::Kind::Grid ? frame : -1;
+        p.path = a.path;
+        p.rng = Rng(hashString(a.path));
+        gArt->at(path)(p);
+        cairo_pop_group_to_source(c.cr);
+        cairo_paint_with_alpha(c.cr, alpha);
+        cairo_restore(c.cr);
+        return;
+    }
+}
+
+// The last boss, put together from its parts.
+void scorpion(Canvas& c, double x, double y, double k, double alpha) {
+    piece(c, "sprites/boss/final/scorp_frontfoot.png", x - 70 * k, y + 95 * k, 93.5 * k, 0, alpha, 0, -1);
+    piece(c, "sprites/boss/final/scorp_body.png", x, y, 185 * k, 0, alpha);
+    piece(c, "sprites/boss/final/scorp_circgen.png", x + 30 * k, y - 110 * k, 103.5 * k, 0, alpha);
+    piece(c, "sprites/boss/final/scorp_neck.png", x - 100 * k, y - 30 * k, 58.5 * k, 0, alpha);
+    piece(c, "sprites/boss/final/scorp_head.png", x - 140 * k, y - 35 * k, 60 * k, 0, alpha);
+    piece(c, "sprites/boss/final/scorp_arm.png", x - 120 * k, y + 20 * k, 131 * k, 0, alpha);
+    piece(c, "sprites/boss/final/scorp_frontfoot.png", x + 60 * k, y + 95 * k, 93.5 * k, 0, alpha);
+}
+
 void figure(Canvas& c, Person p, double x, double feetY, double h, double facing, int pose, bool rim = true) {
     if (rim) {
         // a rim light in the heroine's colour behind each figure
@@ -501,6 +544,7 @@ void registerPanel(Registry& r, const std::string& name, Painter p, bool cutout 
 }  // namespace
 
 void registerStory(Registry& r) {
+    gArt = &r;
     // ---- story scene 1: the prologue -------------------------------------------------
     registerPanel(r, "1-01.jpg", [](Canvas& c, Rng& g) {
         nightCity(c, c.H * 0.7, g);
@@ -577,6 +621,9 @@ void registerStory(Registry& r) {
         c.fillRect(c.W * 0.4, c.H * 0.2, c.W * 0.2, c.H * 0.6, {0.08, 0.09, 0.14});
         for (int i = 0; i < 8; ++i) c.fillRect(c.W * 0.42, c.H * (0.25 + i * 0.06), c.W * 0.16, c.H * 0.03, pal::red, 0.6);
         c.glowDot(c.W * 0.5, c.H * 0.2, c.H * 0.15, pal::red, 0.8);
+        // the first machine comes for her
+        piece(c, "sprites/boss/boss1/boss1_base.png", c.W * 0.72, c.H * 0.22, c.W * 0.4);
+        piece(c, "sprites/boss/boss1/boss1_cannon.png", c.W * 0.72, c.H * 0.32, c.W * 0.12);
     });
     registerPanel(r, "1-09_bkg.jpg", [](Canvas& c, Rng& g) {
         labInterior(c, g, true);
@@ -605,7 +652,16 @@ void registerStory(Registry& r) {
         c.fillRect(0, c.H * 0.7, c.W, c.H * 0.3, {0.04, 0.035, 0.04});
         c.fillRect(0, c.H * 0.55, c.W, c.H * 0.03, {0.06, 0.05, 0.06});
     }, true);
-    registerPanel(r, "2-01c.jpg", [](Canvas& c, Rng& g) { industrialNight(c, g); });
+    registerPanel(r, "2-01c.jpg", [](Canvas& c, Rng& g) {
+        industrialNight(c, g);
+        double k = c.H / 360 * 1.1, x = c.W * 0.62, y = c.H * 0.52;
+        piece(c, "sprites/boss/boss2/boss2_thigh.png", x - 40 * k, y + 55 * k, 46 * k, 0, 0.9);
+        piece(c, "sprites/boss/boss2/boss2_thigh.png", x + 40 * k, y + 55 * k, 46 * k, 0, 0.9);
+        piece(c, "sprites/boss/boss2/boss2_foot.png", x - 50 * k, y + 115 * k, 126 * k, 0, 0.9);
+        piece(c, "sprites/boss/boss2/boss2_foot.png", x + 50 * k, y + 115 * k, 126 * k, 0, 0.9);
+        piece(c, "sprites/boss/boss2/boss2_base.png", x, y, 65.5 * k * 1.6, 0, 0.95);
+        piece(c, "sprites/boss/boss1/boss1_cannon.png", x, y + 40 * k, 61 * k, 0, 0.95);
+    });
     registerPanel(r, "2-01d.png", [](Canvas& c, Rng&) {
         figure(c, Person::TeoniBlue, c.W * 0.5, c.H * 0.98, c.H * 0.75, 1, 3);
     }, true);
@@ -636,19 +692,8 @@ void registerStory(Registry& r) {
     }, false, 0.4);
     registerPanel(r, "2-02c.jpg", [](Canvas& c, Rng& g) {
         industrialNight(c, g);
-        for (int i = 0; i < 4; ++i) {
-            Canvas k = c;
-            cairo_save(c.cr);
-            cairo_translate(c.cr, c.W * (0.2 + i * 0.2), c.H * (0.3 + 0.1 * (i % 2)));
-            cairo_scale(c.cr, c.H / 200, c.H / 200);
-            c.cutRect(-22, -26, 44, 46, 12);
-            c.color(pal::steel);
-            cairo_fill(c.cr);
-            c.circle(0, -6, 7);
-            c.color({1.0, 0.85, 0.3});
-            cairo_fill(c.cr);
-            cairo_restore(c.cr);
-        }
+        for (int i = 0; i < 4; ++i)
+            piece(c, "sprites/ship.png", c.W * (0.2 + i * 0.2), c.H * (0.35 + 0.12 * (i % 2)), c.H * 0.45, i % 5);
         stripBorder(c);
     }, false, 0.5);
 
@@ -725,7 +770,11 @@ void registerStory(Registry& r) {
     });
 
     // ---- story scene 6: the airport (level 41) --------------------------------------------
-    registerPanel(r, "4-01c.jpg", [](Canvas& c, Rng& g) { airportNight(c, g); });
+    registerPanel(r, "4-01c.jpg", [](Canvas& c, Rng& g) {
+        airportNight(c, g);
+        c.glowDot(c.W * 0.3, c.H * 0.45, c.H * 0.3, kBossGlow, 0.35);
+        scorpion(c, c.W * 0.32, c.H * 0.38, c.H / 700, 0.85);
+    });
     registerPanel(r, "4-01b.png", [](Canvas& c, Rng& g) {
         // a fence and lamp posts in front of the airfield
         for (double x = 0; x < c.W; x += c.W / 6) {
@@ -752,8 +801,16 @@ void registerStory(Registry& r) {
     // ---- story scene 7: the ending ---------------------------------------------------------
     registerPanel(r, "5-02.jpg", [](Canvas& c, Rng& g) {
         airportNight(c, g);
-        c.glowDot(c.W * 0.5, c.H * 0.7, c.H * 0.5, {1.0, 0.6, 0.3}, 0.7);
-        figure(c, Person::TeoniBlue, c.W * 0.3, c.H * 0.95, c.H * 0.45, 1, 0);
+        c.glowDot(c.W * 0.62, c.H * 0.7, c.H * 0.5, {1.0, 0.6, 0.3}, 0.7);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, c.W * 0.65, c.H * 0.72);
+        cairo_rotate(c.cr, 0.35);
+        cairo_translate(c.cr, -c.W * 0.65, -c.H * 0.72);
+        scorpion(c, c.W * 0.65, c.H * 0.62, c.H / 600, 0.9);
+        cairo_restore(c.cr);
+        for (int i = 0; i < 6; ++i)
+            c.glowDot(c.W * (0.5 + 0.05 * i), c.H * (0.5 - 0.04 * i), c.H * (0.06 + 0.02 * i), {0.35, 0.3, 0.3}, 0.35);
+        figure(c, Person::TeoniBlue, c.W * 0.25, c.H * 0.95, c.H * 0.45, 1, 0);
     });
     registerPanel(r, "5-03.jpg", [](Canvas& c, Rng& g) {
         airportNight(c, g);
@@ -814,8 +871,8 @@ void registerStory(Registry& r) {
         c.glowDot(c.W * 0.35, c.H * 0.55, c.H * 0.45, pal::red, 0.35);
         c.glowDot(c.W * 0.65, c.H * 0.55, c.H * 0.45, pal::blue, 0.35);
         speedLines(c, c.W * 0.5, c.H * 0.5, pal::white, 0.04, g);
-        drawPerson(c.cr, Person::TeoniRed, c.W * 0.36, c.H * 0.8, c.H * 0.5, 1, 1);
-        drawPerson(c.cr, Person::TeoniBlue, c.W * 0.6, c.H * 0.74, c.H * 0.5, 1, 5);
+        drawPerson(c.cr, Person::TeoniRed, c.W * 0.27, c.H * 0.82, c.H * 0.46, 1, 1);
+        drawPerson(c.cr, Person::TeoniBlue, c.W * 0.66, c.H * 0.7, c.H * 0.46, 1, 5);
         const char* letters = "KIVEXE";
         double size = c.H * 0.2, w = 0;
         for (int i = 0; i < 6; ++i) w += c.textWidth(Font::Ui, size, std::string(1, letters[i]));

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "artInventory.h"
 #include "canvas.h"
@@ -218,6 +220,39 @@ int makeLookSheets(const Registry& reg, const std::string& dir) {
         win(240, 86, false);
         win(245, 234, true);
     });
+    // the heroine's sequences, frame by frame, at 1.5 pixels per unit
+    auto strip = [&](const char* name, HeroSheet sheet, std::vector<std::pair<int, int>> seqs) {
+        const int perRow = 12;
+        int rows = 0;
+        for (auto& q : seqs) rows += (q.second + perRow - 1) / perRow;
+        const double cell = 84, sc = 1.5;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(perRow * cell * sc),
+                                                        static_cast<int>(rows * cell * sc));
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, 0.16, 0.18, 0.24);
+        cairo_paint(cr);
+        cairo_scale(cr, sc, sc);
+        Board b{reg, cr};
+        int row = 0;
+        for (auto& q : seqs) {
+            for (int i = 0; i < q.second; ++i) {
+                int r = row + i / perRow, col = i % perRow;
+                cairo_rectangle(cr, col * cell + 0.5, r * cell + 0.5, cell - 1, cell - 1);
+                cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+                cairo_stroke(cr);
+                cairo_rectangle(cr, col * cell, r * cell + 70, cell, 0.8);
+                cairo_set_source_rgba(cr, 0.8, 0.95, 1, 0.4);
+                cairo_fill(cr);
+                b.hero(sheet, q.first - 1 + i, col * cell + 42, r * cell + 42 - 8);
+            }
+            row += (q.second + perRow - 1) / perRow;
+        }
+        cairo_destroy(cr);
+        save(s, dir, name);
+        cairo_surface_destroy(s);
+    };
+    strip("look_heroine_blue.png", HeroSheet::Blue, {{1, 19}, {20, 10}, {30, 1}, {31, 24}, {55, 24}, {79, 24}, {103, 11}, {114, 1}});
+    strip("look_heroine_walk.png", HeroSheet::Walk, {{1, 47}, {48, 30}, {78, 30}});
     return 0;
 }
 
