@@ -5,7 +5,8 @@
 #include <cmath>
 #include <map>
 #include "engine/Events.h"
-#include "services/gameNetwork.h"
+#include "engine/GameNet.h"
+#include "engine/ServiceSettings.h"
 #include "services/gameState.h"
 
 namespace achievementManager {
@@ -72,26 +73,26 @@ int systemListener = 0;
 void reportCompletion(const std::string& id) {
     int index = getAchievementIndex(id);
     if (gameState::isAchievementUnlocked(index)) return;
-    gameNetwork::backend().logEvent(id);
+    eng::analytics::logEvent(id);
     gameState::unlockAchievement(index);
 }
 
 // count / goal as a percentage; exact whenever the quotient is a whole number.
 double percentOf(double count, double goal) { return count * 100 / goal; }
 
-void onAchievementList(const eng::gamenet::AchievementList& list) {
-    for (const auto& [id, pct] : list) {
-        int p = std::isfinite(pct) ? static_cast<int>(std::clamp(std::floor(pct), 0.0, 100.0)) : 0;
-        cache[id] = CacheEntry{p >= 100, p};
-    }
+int wholePercent(double pct) {
+    return std::isfinite(pct) ? static_cast<int>(std::clamp(std::floor(pct), 0.0, 100.0)) : 0;
+}
+
+void onAchievementList(const eng::gamenet::AchievementStates& list) {
+    for (const auto& [id, state] : list) cache[id] = CacheEntry{state.completed, wholePercent(state.percent)};
 }
 
 // Sends the progress; the platform's answer, when it comes, replaces the
 // cached entry (and may set it back, after which it is judged afresh).
 void send(const std::string& id, std::optional<double> percent) {
-    gameNetwork::backend().progress(id, percent, [id](bool completed, double pct) {
-        int p = std::isfinite(pct) ? static_cast<int>(std::clamp(std::floor(pct), 0.0, 100.0)) : 0;
-        cache[id] = CacheEntry{completed, p};
+    eng::gamenet::unlockAchievement(id, percent, true, [id](bool completed, double pct) {
+        cache[id] = CacheEntry{completed, wholePercent(pct)};
     });
 }
 
@@ -106,8 +107,11 @@ void init() {
 }
 
 bool applicationStart() {
-    gameNetwork::backend().login(onAchievementList);
-    gameNetwork::backend().startAnalytics();
+    eng::gamenet::init("gamecenter");
+    eng::gamenet::login([](bool ok) {
+        if (ok) eng::gamenet::loadAchievementStates(onAchievementList);
+    });
+    eng::analytics::init(eng::serviceSettings::get("analyticsKey"));
     return true;
 }
 
@@ -201,7 +205,7 @@ const std::string& getAchievementId(int index) {
 }
 
 void resetAchievements() {
-    gameNetwork::backend().resetAchievements();
+    eng::gamenet::resetAchievements();
     cache.clear();
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/GameNet.h"
 #include "frame/global.h"
 #include "services/achievementManager.h"
-#include "services/gameNetwork.h"
 #include "services/recordFile.h"
 
 namespace gameState {
@@ -129,7 +129,7 @@ void setHighScore(const std::string& mode, double score) {
         if (k + 1 < NUM_TOP_SCORES) table[k + 1] = table[k];
         table[k] = s;
     }
-    gameNetwork::backend().submitScore(LEADERBOARDS[pos], s);
+    eng::gamenet::submitScore(LEADERBOARDS[pos], s);
     achievementManager::checkEndScore(s);
     saveGame();
 }

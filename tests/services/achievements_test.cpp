@@ -36,8 +36,8 @@ TEST_F(Achievements, TheTableHasThirtyTwoIdsInIndexOrder) {
     EXPECT_EQ(am::getAchievementIndex("ID_NOT_THERE"), -1);
     for (int i = 1; i <= 32; ++i) EXPECT_EQ(am::getAchievementIndex(am::getAchievementId(i)), i);
     am::unlockAchievement("ID_NOT_THERE");
-    EXPECT_TRUE(net.reports.empty());
-    EXPECT_TRUE(net.events.empty());
+    EXPECT_TRUE(net.reports().empty());
+    EXPECT_TRUE(net.events().empty());
 }
 
 // Percentages are count / goal × 100, floored; each sent only when above the
@@ -56,14 +56,14 @@ TEST_F(Achievements, CountPercentagesFollowTheFormulaAndAreSentOnlyWhenTheyRise)
     EXPECT_EQ(net.sent("ID_FLAWLESS_25"), (Sent{4}));
     // The order of the nine reports.
     std::vector<std::string> order;
-    for (const auto& r : net.reports) order.push_back(r.id);
+    for (const auto& r : net.reports()) order.push_back(r.id);
     EXPECT_EQ(order, (std::vector<std::string>{"ID_KIVEXE_10", "ID_KIVEXE_25", "ID_KIVEXE_50", "ID_SPECIAL_10",
                                                "ID_SPECIAL_25", "ID_SPECIAL_50", "ID_FLAWLESS_10", "ID_FLAWLESS_25",
                                                "ID_FLAWLESS_50"}));
 
     net.clear();
     complete(4, false);  // same counts: nothing sent
-    EXPECT_TRUE(net.reports.empty());
+    EXPECT_TRUE(net.reports().empty());
 
     // Table of counts and the percentages they give for the three goals.
     struct Case {
@@ -82,7 +82,8 @@ TEST_F(Achievements, CountPercentagesFollowTheFormulaAndAreSentOnlyWhenTheyRise)
         EXPECT_EQ(net.sent("ID_KIVEXE_50"), (Sent{c.p50}));
     }
     // The completed ones sent their analytics event once.
-    EXPECT_EQ(std::count(net.events.begin(), net.events.end(), "ID_KIVEXE_10"), 1);
+    auto events = net.events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "ID_KIVEXE_10"), 1);
 }
 
 TEST_F(Achievements, StoryChaptersCompleteAtTheirLevelsWithOneEventEach) {
@@ -94,7 +95,7 @@ TEST_F(Achievements, StoryChaptersCompleteAtTheirLevelsWithOneEventEach) {
     EXPECT_EQ(net.sent("ID_STORY_1").size(), 1u);
     complete(50, false);
     EXPECT_EQ(net.sent("ID_STORY_5").size(), 1u);
-    EXPECT_EQ(net.events, (std::vector<std::string>{"ID_STORY_1", "ID_STORY_5"}));
+    EXPECT_EQ(net.events(), (std::vector<std::string>{"ID_STORY_1", "ID_STORY_5"}));
     EXPECT_TRUE(gameState::isAchievementUnlocked(1));
     EXPECT_TRUE(gameState::isAchievementUnlocked(5));
 }
@@ -113,7 +114,7 @@ TEST_F(Achievements, TheMarathonRisesOnePercentAtATime) {
     EXPECT_EQ(net.sent("ID_ULTRAMARATHON"), (Sent{1}));
     gameState::addDistance(41195);  // 42195 m
     EXPECT_EQ(net.sent("ID_MARATHON").back(), 100);
-    EXPECT_EQ(net.events, (std::vector<std::string>{"ID_MARATHON"}));
+    EXPECT_EQ(net.events(), (std::vector<std::string>{"ID_MARATHON"}));
 }
 
 TEST_F(Achievements, ChallengeFlagsLiveFromOneLevelStartToTheNext) {
@@ -191,9 +192,9 @@ TEST_F(Achievements, EndScoresAndRunningScores) {
         am::checkCurrentScore(c.mode, c.score);
         am::checkCurrentScore(c.mode, c.score);  // every frame: sent once
         std::vector<std::string> ids;
-        for (const auto& r : net.reports) ids.push_back(r.id);
+        for (const auto& r : net.reports()) ids.push_back(r.id);
         EXPECT_EQ(ids, c.ids);
-        EXPECT_EQ(net.events, c.ids);
+        EXPECT_EQ(net.events(), c.ids);
     }
 }
 
@@ -205,7 +206,7 @@ TEST_F(Achievements, DeathsCountTowardsFiveHundred) {
     gameState::data().totalDeaths = 499;
     gameState::addDeath();
     EXPECT_EQ(net.sent("ID_NUM_DEATHS"), (Sent{1, 100}));
-    EXPECT_EQ(net.events, (std::vector<std::string>{"ID_NUM_DEATHS"}));
+    EXPECT_EQ(net.events(), (std::vector<std::string>{"ID_NUM_DEATHS"}));
 }
 
 // One analytics event per achievement and save data, across runs: the flag
@@ -213,7 +214,7 @@ TEST_F(Achievements, DeathsCountTowardsFiveHundred) {
 TEST_F(Achievements, AnalyticsEventsComeOncePerSaveData) {
     am::unlockAchievement("ID_RANDOM");
     am::unlockAchievement("ID_RANDOM");
-    EXPECT_EQ(net.events, (std::vector<std::string>{"ID_RANDOM"}));
+    EXPECT_EQ(net.events(), (std::vector<std::string>{"ID_RANDOM"}));
     gameState::setRateItShown();  // the next save carries the flag
     EXPECT_EQ(fileJson("saveFile")["achievements"][16], 1);
 
@@ -224,7 +225,7 @@ TEST_F(Achievements, AnalyticsEventsComeOncePerSaveData) {
     net.clear();
     am::unlockAchievement("ID_RANDOM");
     EXPECT_EQ(net.sent("ID_RANDOM").size(), 1u);
-    EXPECT_TRUE(net.events.empty());
+    EXPECT_TRUE(net.events().empty());
 
     // The save data deleted: a completed cache entry sends nothing at all; one
     // not completed sends both again when it completes.
@@ -233,21 +234,31 @@ TEST_F(Achievements, AnalyticsEventsComeOncePerSaveData) {
     gameState::saveGame();
     net.clear();
     am::unlockAchievement("ID_RANDOM");
-    EXPECT_TRUE(net.reports.empty());
-    EXPECT_TRUE(net.events.empty());
+    EXPECT_TRUE(net.reports().empty());
+    EXPECT_TRUE(net.events().empty());
     am::unlockAchievement("ID_SPEED", 40);
     am::unlockAchievement("ID_SPEED", 100);
     EXPECT_EQ(net.sent("ID_SPEED"), (Sent{40, 100}));
-    EXPECT_EQ(net.events, (std::vector<std::string>{"ID_SPEED"}));
+    EXPECT_EQ(net.events(), (std::vector<std::string>{"ID_SPEED"}));
 }
 
+// Through the running engine: the application-start event logs in, the
+// player's list fills the cache, and the platform's answers replace entries.
 TEST_F(Achievements, TheNetworksListAndAnswersReplaceTheCache) {
-    am::init();
-    EXPECT_TRUE(am::applicationStart());
-    EXPECT_EQ(net.logins, 1);
-    EXPECT_EQ(net.analyticsStarts, 1);
-    ASSERT_TRUE(net.onList);
-    net.onList({{"ID_MARATHON", 10.7}, {"ID_RANDOM", 100}});
+    eng::Config config = eng::test::Harness::defaultConfig();
+    config.documents = docs;
+    config.render = false;
+    eng::test::Harness h(config);
+    eng::gamenet::useBackend(eng::gamenet::Backend::Fake);
+    gameState::loadGame();  // listens for the application start from here on
+    h.frame();              // the engine's first frame sends it
+    EXPECT_EQ(net.count("login"), 1);
+    EXPECT_EQ(net.analyticsStarts(), 1);
+    eng::gamenet::fake::replyLogin(true);
+    h.frame();
+    EXPECT_EQ(net.count("achievements"), 1);
+    eng::gamenet::fake::replyAchievements({{"ID_MARATHON", {false, 10.7}}, {"ID_RANDOM", {true, 100}}});
+    h.frame();
     EXPECT_EQ(am::cached("ID_MARATHON")->percent, 10);
     EXPECT_TRUE(am::cached("ID_RANDOM")->completed);
 
@@ -257,13 +268,16 @@ TEST_F(Achievements, TheNetworksListAndAnswersReplaceTheCache) {
     EXPECT_TRUE(net.sent("ID_RANDOM").empty());
 
     // An answer that lowers the percentage: judged afresh from there.
-    size_t last = net.reports.size();
-    while (last > 0 && net.reports[last - 1].id != "ID_MARATHON") --last;
-    ASSERT_GT(last, 0u);
-    net.answers[last - 1](false, 20);
+    eng::gamenet::fake::replyProgress("ID_MARATHON", {false, 20});
+    h.frame();
     EXPECT_EQ(am::cached("ID_MARATHON")->percent, 20);
     gameState::addDistance(0.1);
     EXPECT_EQ(net.sent("ID_MARATHON"), (Sent{50, 50}));
+    // An answer that completes it: nothing more is sent.
+    eng::gamenet::fake::replyProgress("ID_MARATHON", {true, 100});
+    h.frame();
+    gameState::addDistance(5000);
+    EXPECT_EQ(net.sent("ID_MARATHON").size(), 2u);
 
     // A lower percentage report is not sent but becomes the cached value.
     am::unlockAchievement("ID_SPEED", 30);
@@ -272,9 +286,9 @@ TEST_F(Achievements, TheNetworksListAndAnswersReplaceTheCache) {
     EXPECT_EQ(net.sent("ID_SPEED"), (Sent{30, 20}));
 
     am::resetAchievements();
-    EXPECT_EQ(net.resets, 1);
+    EXPECT_EQ(net.count("reset"), 1);
     EXPECT_FALSE(am::cached("ID_SPEED"));
-    EXPECT_TRUE(gameState::isAchievementUnlocked(23) == false);
+    EXPECT_FALSE(gameState::isAchievementUnlocked(23));
 }
 
 }  // namespace

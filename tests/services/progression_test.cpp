@@ -49,7 +49,7 @@ TEST_F(Progression, ACompletionSequenceWritesTheExactRecord) {
     gameState::setModeRevealed(3);
 
     EXPECT_EQ(fileJson("saveFile"), json::parse(fixture("after_completions.json")));
-    EXPECT_EQ(net.events, (std::vector<std::string>{"ID_STORY_1"}));
+    EXPECT_EQ(net.events(), (std::vector<std::string>{"ID_STORY_1"}));
 }
 
 TEST_F(Progression, CompletionsKeepTheBestAndNeverTakeProgressBack) {
@@ -82,7 +82,7 @@ TEST_F(Progression, TheFirstCompletionUnlocksLevelOneWithoutASnapshot) {
     EXPECT_EQ(gameState::getUnlockedLevel(), 1);
     gameState::notifyUnlocked();  // the run's first snapshot still stands
     EXPECT_EQ(banners, (std::vector<std::string>{"Mode Unlocked: Random - Normal"}));
-    EXPECT_TRUE(net.reports.empty());
+    EXPECT_TRUE(net.reports().empty());
 }
 
 TEST_F(Progression, EndScoresEnterTheTopTenBelowEqualOnesAndAreAlwaysSubmitted) {
@@ -106,12 +106,13 @@ TEST_F(Progression, EndScoresEnterTheTopTenBelowEqualOnesAndAreAlwaysSubmitted) 
         {"modeRandom", "LEADERBOARD_RANDOM"},   {"modeGravity", "LEADERBOARD_GRAVITY"},
         {"modeRandomHard", "LEADERBOARD_RANDOM_HARD"}, {"modeSpeed", "LEADERBOARD_SPEED"},
         {"modeSwitch", "LEADERBOARD_SWITCH"},   {"modeRandomInsane", "LEADERBOARD_RANDOM_INSANE"}};
-    net.scores.clear();
+    net.clear();
     for (const auto& [mode, category] : categories) gameState::setHighScore(mode, 77.9);
-    ASSERT_EQ(net.scores.size(), 6u);
+    auto scores = net.scores();
+    ASSERT_EQ(scores.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(net.scores[i].first, categories[i].second);
-        EXPECT_EQ(net.scores[i].second, 77);
+        EXPECT_EQ(scores[i].first, categories[i].second);
+        EXPECT_EQ(scores[i].second, 77);
     }
     EXPECT_EQ(gameState::getHighScores("modeStory"), nullptr);
     EXPECT_EQ(gameState::getModeIndex("modeSwitch"), 5);

@@ -17,7 +17,7 @@
 #include "engine/Files.h"
 #include "engine/Harness.h"
 #include "services/achievementManager.h"
-#include "services/gameNetwork.h"
+#include "engine/GameNet.h"
 #include "services/gameSettings.h"
 #include "services/gameState.h"
 #include "services/gameStatsManager.h"
@@ -29,41 +29,60 @@ struct Progress {
     std::optional<double> percent;
 };
 
-class RecordingNetwork : public gameNetwork::Backend {
+inline std::string readText(const std::string& path);
+
+// What the game sent to the engine's fake game network and to analytics
+// (whose events land in "analytics.log" in the documents folder).
+class RecordingNetwork {
 public:
-    std::vector<Progress> reports;
-    std::vector<gameNetwork::ProgressAnswer> answers;  // in the order of progress
-    std::vector<std::pair<std::string, double>> scores;
-    std::vector<std::string> events;
-    int logins = 0, resets = 0, analyticsStarts = 0;
-    std::function<void(const eng::gamenet::AchievementList&)> onList;
+    std::string docs;
 
-    void login(std::function<void(const eng::gamenet::AchievementList&)> cb) override {
-        ++logins;
-        onList = std::move(cb);
+    std::vector<Progress> reports() const {
+        std::vector<Progress> out;
+        for (const auto& r : eng::gamenet::fake::requests()) {
+            if (r.kind == "progress") out.push_back({r.id, r.percent});
+        }
+        return out;
     }
-    void progress(const std::string& id, std::optional<double> pct, gameNetwork::ProgressAnswer a) override {
-        reports.push_back({id, pct});
-        answers.push_back(std::move(a));
+    std::vector<std::pair<std::string, double>> scores() const {
+        std::vector<std::pair<std::string, double>> out;
+        for (const auto& r : eng::gamenet::fake::requests()) {
+            if (r.kind == "score") out.emplace_back(r.category, r.value);
+        }
+        return out;
     }
-    void resetAchievements() override { ++resets; }
-    void submitScore(const std::string& category, double value) override { scores.emplace_back(category, value); }
-    void startAnalytics() override { ++analyticsStarts; }
-    void logEvent(const std::string& name) override { events.push_back(name); }
-
+    int count(const std::string& kind) const {
+        int n = 0;
+        for (const auto& r : eng::gamenet::fake::requests()) n += r.kind == kind;
+        return n;
+    }
+    // Analytics events by name, without the start.
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        std::istringstream lines(readText(docs + "/analytics.log"));
+        for (std::string line; std::getline(lines, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && j.value("event", "") != "init") out.push_back(j.value("event", ""));
+        }
+        return out;
+    }
+    int analyticsStarts() const {
+        int n = 0;
+        std::istringstream lines(readText(docs + "/analytics.log"));
+        for (std::string line; std::getline(lines, line);) n += line.find("\"init\"") != std::string::npos;
+        return n;
+    }
     // The progress reports of one id, in order.
     std::vector<std::optional<double>> sent(const std::string& id) const {
         std::vector<std::optional<double>> out;
-        for (const auto& p : reports) {
+        for (const auto& p : reports()) {
             if (p.id == id) out.push_back(p.percent);
         }
         return out;
     }
     void clear() {
-        reports.clear();
-        answers.clear();
-        scores.clear();
-        events.clear();
+        eng::gamenet::fake::clear();
+        ::unlink((docs + "/analytics.log").c_str());
     }
 };
 
@@ -92,14 +111,15 @@ protected:
         docs = eng::test::makeTempDir("kivexe-save");
         ASSERT_FALSE(docs.empty());
         eng::files::setDocumentsRoot(docs);
-        gameNetwork::setBackend(&net);
+        eng::gamenet::useBackend(eng::gamenet::Backend::Fake);
+        net.docs = docs;
         gameState::resetModule();
         gameSettings::resetModule();
         achievementManager::resetModule();
         gameStatsManager::init();
     }
     void TearDown() override {
-        gameNetwork::setBackend(nullptr);
+        eng::gamenet::useBackend(eng::gamenet::Backend::Local);
         gameState::resetModule();
         gameSettings::resetModule();
         achievementManager::resetModule();
