@@ -22,10 +22,8 @@ void useVirtual(double startMs) {
     virtualNow = startMs > 0 ? startMs : 1000.0;
 }
 
-void useReal() {
-    virtualMode = false;
-    origin = Steady::now();
-}
+// The real clock keeps its origin (program start), so it never runs backwards.
+void useReal() { virtualMode = false; }
 
 bool isVirtual() { return virtualMode; }
 
