@@ -3,6 +3,7 @@
 #include "backgrounds/backgroundModule.h"
 #include "engine/Display.h"
 #include "engine/Native.h"
+#include "engine/ServiceSettings.h"
 #include "frame/global.h"
 #include "level/levelManager.h"
 #include "services/spriteManager.h"
@@ -10,7 +11,7 @@
 
 namespace loadingScreen {
 
-const char* const HOUSE_AD_URL = "https://kivexe.example/house-ad/banner.html";
+std::string houseAdAddress() { return eng::serviceSettings::get("houseAdAddress"); }
 
 namespace {
 
@@ -303,7 +304,7 @@ void onBannerEvent(const eng::webview::Event& e) {
         // Only web addresses leave the game; the banner is made anew at the next hide.
         if (isWebAddress(e.url)) eng::native::openURL(e.url);
         removeBanner();
-    } else if (e.type == "error") {
+    } else if (e.type == "error" || e.errorCode != 0) {
         removeBanner();
         bannerOn = false;
     }
@@ -345,7 +346,7 @@ const std::vector<std::string>& sceneList(int n) {
 void init() {
     // Once per run: the banner switch starts afresh, and so does the display.
     bannerSwitchSet = false;
-    banner = 0;
+    removeBanner();
     placeholders.reset();
     ensureSwitch();
     if (gone(commonGroup)) {
@@ -491,7 +492,7 @@ void hide() {
         loadBanner();
     } else {
         eng::webview::hide(banner);
-        eng::webview::request(banner, HOUSE_AD_URL);
+        eng::webview::request(banner, houseAdAddress());
     }
 }
 
@@ -523,7 +524,7 @@ void loadBanner() {
     }
     banner = h;
     eng::webview::hide(banner);
-    eng::webview::request(banner, HOUSE_AD_URL);
+    eng::webview::request(banner, houseAdAddress());
 }
 
 const std::string& lastStep() { return lastStepWhat; }

@@ -50,7 +50,7 @@ bool bannerSwitch();
 // What the web view reports: "link" (a tapped address) or "error".
 void handleBannerEvent(const std::string& type, const std::string& url);
 bool hasBanner();
-// The web view's page address (a setting).
-extern const char* const HOUSE_AD_URL;
+// The banner's page address (the "houseAdAddress" setting).
+std::string houseAdAddress();
 
 }  // namespace loadingScreen

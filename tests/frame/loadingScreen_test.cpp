@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "backgrounds/backgroundModule.h"
 #include "engine/Harness.h"
+#include "engine/Native.h"
+#include "engine/Trace.h"
 #include "frame/global.h"
 #include "frame/loadingScreen.h"
 #include "services/gameState.h"
@@ -168,19 +170,83 @@ TEST_F(LoadingScreen, ProgressBarAndPlaceholders) {
     loadingScreen::doneLoading();
 }
 
-TEST_F(LoadingScreen, BannerEvents) {
-    EXPECT_TRUE(loadingScreen::bannerSwitch());  // not Android
-    loadingScreen::handleBannerEvent("link", "javascript:alert(1)");
+struct TraceSink {
+    std::vector<nlohmann::json> lines;
+    TraceSink() {
+        eng::trace::setSink([this](const nlohmann::json& l) { lines.push_back(l); });
+    }
+    ~TraceSink() { eng::trace::setSink(nullptr); }
+    int count(const std::string& ev) const {
+        int n = 0;
+        for (const auto& l : lines) n += l["ev"] == ev;
+        return n;
+    }
+};
+
+TEST_F(LoadingScreen, BannerLifeLinksAndErrors) {
+    TraceSink t;
+    eng::webview::setMode(eng::webview::Mode::Scripted);
+    loadingScreen::init();
+    ASSERT_TRUE(loadingScreen::hasBanner());
     EXPECT_TRUE(loadingScreen::bannerSwitch());
-    loadingScreen::handleBannerEvent("loaded", "");
-    EXPECT_TRUE(loadingScreen::bannerSwitch());
-    loadingScreen::handleBannerEvent("error", "");
+    EXPECT_FALSE(loadingScreen::houseAdAddress().empty());
+    EXPECT_EQ(t.count("webview.request"), 1);
+    // Shown only while loading; asked for its page again at every hide.
+    loadingScreen::show("menu", {}, {});
+    h.frame();
+    loadingScreen::hide();
+    EXPECT_EQ(t.count("webview.request"), 2);
+    EXPECT_TRUE(loadingScreen::hasBanner());
+
+    // A tapped web address opens outside; the banner goes and is made anew at the next hide.
+    eng::webview::inject({"link", "https://kivexe.example/more", 0});
+    h.frame();
+    EXPECT_FALSE(loadingScreen::hasBanner());
+    EXPECT_EQ(t.count("url.open"), 1);
+    loadingScreen::show("menu", {}, {});
+    loadingScreen::hide();
+    EXPECT_TRUE(loadingScreen::hasBanner());
+    // Any other kind of address is not opened.
+    eng::webview::inject({"link", "file:///etc/passwd", 0});
+    h.frame();
+    EXPECT_EQ(t.count("url.open"), 1);
+    EXPECT_FALSE(loadingScreen::hasBanner());
+    loadingScreen::hide();
+    ASSERT_TRUE(loadingScreen::hasBanner());
+
+    // A load error: off for the rest of the run.
+    eng::webview::inject({"error", loadingScreen::houseAdAddress(), -1});
+    h.frame();
     EXPECT_FALSE(loadingScreen::bannerSwitch());
     EXPECT_FALSE(loadingScreen::hasBanner());
-    // Off for the rest of the run: later loads make none.
+    const int created = t.count("webview.create");
+    loadingScreen::show("menu", {}, {});
+    loadingScreen::hide();
+    loadingScreen::loadBanner();
+    EXPECT_FALSE(loadingScreen::hasBanner());
+    EXPECT_EQ(t.count("webview.create"), created);
+}
+
+TEST_F(LoadingScreen, DesktopBannerFailsAtOnceAndStaysOff) {
+    eng::webview::setMode(eng::webview::Mode::Failing);
+    loadingScreen::init();
+    ASSERT_TRUE(loadingScreen::hasBanner());
+    h.frame();
+    EXPECT_FALSE(loadingScreen::hasBanner());
+    EXPECT_FALSE(loadingScreen::bannerSwitch());
+    eng::webview::setMode(eng::webview::Mode::Scripted);
+}
+
+TEST_F(LoadingScreen, NoBannerOnAndroid) {
+    TraceSink t;
+    global::initFor(1.5, "Android");
+    loadingScreen::init();
+    EXPECT_FALSE(loadingScreen::bannerSwitch());
     loadingScreen::show("menu", {}, {});
     loadingScreen::hide();
     EXPECT_FALSE(loadingScreen::hasBanner());
+    EXPECT_EQ(t.count("webview.create"), 0);
+    global::initFor(1.5);
 }
 
 }  // namespace
