@@ -316,7 +316,7 @@ TEST_F(SoundContent, EverySoundDecodesWithinItsLengthAndLevel) {
         const Pcm& p = cached(s.path);
         if (s.looped) {
             EXPECT_GE(seconds(p), 0.2);
-            EXPECT_LE(seconds(p), 20.0);
+            EXPECT_LE(seconds(p), 40.0);
         } else {
             EXPECT_GE(seconds(p), 0.1);
             EXPECT_LE(seconds(p), 4.0);

@@ -197,12 +197,13 @@ const std::vector<Effect>& effectTable() {
             {.wave = W::Saw, .f0 = 200, .f1 = 1300, .slide = 0.35, .a = 0.01, .h = 0.15, .d = 0.35, .lp = 800, .lpEnd = 6000, .gain = -3},
             {.wave = W::Noise, .f0 = 20000, .a = 0.05, .h = 0.1, .d = 0.35, .bp = 800, .bpEnd = 6000, .bpQ = 1.5, .gain = -5},
         }, 0.2},
-        {"Thunder", "sounds/Props/Thunder_2.mp3", 16.0, true, {
-            // steady rain, then two rolls of distant thunder
-            {.len = 16.6, .wave = W::Noise, .f0 = 20000, .a = 0.01, .h = 16.5, .d = 0.09, .lp = 3500, .hp = 300, .gain = -6},
-            {.len = 16.6, .wave = W::Noise, .f0 = 20000, .a = 0.01, .h = 16.5, .d = 0.09, .lp = 900, .gain = -12},
+        {"Thunder", "sounds/Props/Thunder_2.mp3", 30.0, true, {
+            // steady rain, then three rolls of distant thunder at uneven times
+            {.len = 30.6, .wave = W::Noise, .f0 = 20000, .a = 0.01, .h = 30.5, .d = 0.09, .lp = 3500, .hp = 300, .gain = -6},
+            {.len = 30.6, .wave = W::Noise, .f0 = 20000, .a = 0.01, .h = 30.5, .d = 0.09, .lp = 900, .tremHz = 0.1, .trem = 0.3, .gain = -12},
             {.at = 2.0, .wave = W::Noise, .f0 = 800, .a = 0.3, .h = 0.6, .d = 3.5, .curve = 2.0, .lp = 260, .lpEnd = 90, .tremHz = 3.3, .trem = 0.5, .gain = 4},
-            {.at = 9.5, .wave = W::Noise, .f0 = 1500, .a = 0.05, .h = 0.3, .d = 4.5, .curve = 2.2, .lp = 600, .lpEnd = 80, .tremHz = 2.1, .trem = 0.6, .gain = 6},
+            {.at = 11.5, .wave = W::Noise, .f0 = 1500, .a = 0.05, .h = 0.3, .d = 4.5, .curve = 2.2, .lp = 600, .lpEnd = 80, .tremHz = 2.1, .trem = 0.6, .gain = 6},
+            {.at = 22.0, .wave = W::Noise, .f0 = 1000, .a = 0.6, .h = 1.0, .d = 5.0, .curve = 2.0, .lp = 200, .lpEnd = 70, .tremHz = 1.7, .trem = 0.4, .gain = 2},
         }, 0.3, -6.0},
         {"trampoline", "sounds/Props/trampoline.mp3", 0.55, false, {
             {.wave = W::Triangle, .f0 = 170, .f1 = 420, .slide = 0.3, .a = 0.002, .h = 0.1, .d = 0.4, .vib = 1.2, .vibHz = 18},
