@@ -347,7 +347,7 @@ std::vector<float> clap(double vel, uint64_t seed) {
         double e = 0;
         for (int k = 0; k < 3; ++k) { double u = t - k * 0.011; if (u >= 0) e = std::max(e, std::exp(-u * 180.0)); }
         e = std::max(e, 0.6 * std::exp(-(t - 0.022) * 22.0) * (t > 0.022 ? 1.0 : 0.0));
-        v[i] = float(bp.bp(rng.bipolar(), 1300, 1.2) * e * vel * 1.4 * std::min(1.0, t / 0.0008));
+        v[i] = float(bp.bp(rng.bipolar(), 1300, 1.2) * e * vel * 2.4 * std::min(1.0, t / 0.0008));
     }
     return v;
 }
@@ -356,11 +356,11 @@ std::vector<float> hat(double vel, bool open, uint64_t seed) {
     std::vector<float> v(size_t((open ? 0.3 : 0.06) * kRate));
     Rng rng(seed);
     OnePole h1, h2;
-    double decay = open ? 12.0 : 80.0;
+    double decay = open ? 10.0 : 50.0;
     for (size_t i = 0; i < v.size(); ++i) {
         double t = double(i) / kRate;
         double x = h2.hp(h1.hp(rng.bipolar(), 7000), 7000);
-        v[i] = float(x * std::exp(-t * decay) * vel * 0.5 * std::min(1.0, t / 0.0005));
+        v[i] = float(x * std::exp(-t * decay) * vel * 1.6 * std::min(1.0, t / 0.0005));
     }
     return v;
 }
@@ -457,7 +457,7 @@ std::vector<float> leadNote(const Style& st, double midi, size_t len, double vel
         double f1 = hz * std::pow(2.0, vib / 12.0);
         double x = o1.tick(st.leadWave, f1, rng, 0.4) * 0.6 + o2.tick(st.leadWave, f1 * 1.004, rng, 0.4) * 0.4;
         x = f.lp(x, st.leadCut * (0.7 + 0.6 * std::exp(-t * 8.0)), 1.1);
-        v[i] = float(x * env.at(t, gate) * vel * 0.45);
+        v[i] = float(x * env.at(t, gate) * vel * (st.leadWave == Wave::Saw ? 0.75 : 0.45));
     }
     return v;
 }
@@ -474,7 +474,7 @@ std::vector<float> bellNote(double midi, size_t len, double vel, double ratio) {
         double x = std::sin(kTwoPi * hz * t + idx * std::sin(kTwoPi * hz * ratio * t));
         double e = std::exp(-t * 1.8) * std::min(1.0, t / 0.002);
         if (t > gate) e *= std::max(0.0, 1.0 - (t - gate) / rel);
-        v[i] = float(x * e * vel * 0.45);
+        v[i] = float(x * e * vel * 0.3);
     }
     return v;
 }
@@ -498,7 +498,7 @@ void padNote(const Style& st, double midi, size_t len, double vel, double attack
         double a = o[0].tick(st.padWave, hz * std::pow(2.0, det[0] / 12.0), rng);
         double b = o[1].tick(st.padWave, hz, rng);
         double c = o[2].tick(st.padWave, hz * std::pow(2.0, det[2] / 12.0), rng);
-        double e = env.at(t, gate) * vel * 0.16;
+        double e = env.at(t, gate) * vel * 0.1;
         left[i] = float(fl.lp(a + 0.6 * b, st.padCut, 0.8) * e);
         right[i] = float(fr.lp(c + 0.6 * b, st.padCut, 0.8) * e);
     }
@@ -516,7 +516,7 @@ std::vector<float> droneNote(double midi, size_t len, double vel, uint64_t seed,
         double t = double(i) / kRate;
         double x = a.tick(Wave::Saw, hz, rng) + b.tick(Wave::Saw, hz * 1.5 * 1.002, rng) * 0.6;
         x = f.lp(x, 260 + 80 * std::sin(kTwoPi * 0.1 * t), 1.2);
-        v[i] = float(x * env.at(t, gate) * vel * 0.35);
+        v[i] = float(x * env.at(t, gate) * vel * 0.25);
     }
     return v;
 }
@@ -747,7 +747,7 @@ Stereo renderPiece(const PieceRecipe& p) {
                 cv.add(leadNote(st, midi, gate, 0.7, seed + uint64_t(m.bar * 16 + m.step)), pos, 0.1, 0.35,
                        st.leadDelay > 0 ? 0.5 : 0.0);
             if (bellTune)
-                cv.add(bellNote(midi + 12, gate, 0.7, st.selfLoop ? 1.0 : 3.5), pos, -0.1, 0.5, 0.3);
+                cv.add(bellNote(midi + 12, gate, 1.0, st.selfLoop ? 1.0 : 3.5), pos, -0.1, 0.5, 0.3);
         }
         if (has(BELL) && has(LEAD)) {
             // bells double the chord on the beats, an octave up
