@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <vector>
 #include <SDL_ttf.h>
 #include "engine/Display.h"
 #include "engine/Log.h"
@@ -124,20 +125,42 @@ int pixelSize(double size, double ppu) {
     return int(std::clamp(px, 1L, 2000L));
 }
 
+using FontMap = std::map<std::pair<std::string, int>, TTF_Font*>;
+FontMap& openFonts() {
+    static auto* m = new FontMap;
+    return *m;
+}
+
 TTF_Font* open(const std::string& file, double size, double ppu) {
     if (file.empty() || !(size > 0)) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        log::warnOnce("ttf-init", std::string("font library failed to start: ") + TTF_GetError());
-        return nullptr;
+    auto& fonts = openFonts();
+    if (!TTF_WasInit()) {
+        // The font library was shut down under us: its faces are gone, so the
+        // handles can be neither used nor closed. Keep them out of the way.
+        static auto* abandoned = new std::vector<TTF_Font*>;
+        for (auto& [k, f] : fonts)
+            if (f) abandoned->push_back(f);
+        fonts.clear();
+        if (TTF_Init() != 0) {
+            log::warnOnce("ttf-init", std::string("font library failed to start: ") + TTF_GetError());
+            return nullptr;
+        }
     }
-    static auto* open = new std::map<std::pair<std::string, int>, TTF_Font*>;
     int px = pixelSize(size, ppu);
     auto key = std::make_pair(file, px);
-    if (auto it = open->find(key); it != open->end()) return it->second;
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
     if (!f) log::warnOnce("font-open:" + file, "font cannot be opened: " + file);
-    (*open)[key] = f;
+    fonts[key] = f;
     return f;
+}
+
+void closeAll() {
+    auto& fonts = openFonts();
+    if (TTF_WasInit())
+        for (auto& [k, f] : fonts)
+            if (f) TTF_CloseFont(f);
+    fonts.clear();
 }
 
 }  // namespace internal

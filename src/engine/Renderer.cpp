@@ -8,6 +8,7 @@
 #include <vector>
 #include <SDL_image.h>
 #include "engine/Log.h"
+#include "engine/TextFonts.h"
 #include "engine/TextureCache.h"
 
 namespace eng::render {
@@ -179,6 +180,8 @@ bool capture(const std::string& path) {
 
 void shutdown() {
     textures::internal::releaseGpu();
+    // The app shuts the font library down right after this.
+    fonts::internal::closeAll();
     gRenderer = nullptr;
 }
 

@@ -47,8 +47,9 @@ void drawStage();
 // file, chosen by the extension (".jpg"/".jpeg", anything else PNG).
 bool capture(const std::string& path);
 
-// Releases every GPU texture and forgets the renderer (the caller destroys
-// it afterwards). Display objects keep their sizes.
+// Releases every GPU texture and the open fonts, and forgets the renderer
+// (the caller destroys it afterwards, and may shut the font library down).
+// Display objects keep their sizes; fonts open again on demand.
 void shutdown();
 
 }  // namespace eng::render

@@ -11,5 +11,8 @@ int pixelSize(double size, double ppu);
 // The face of a font file at size units drawn at ppu pixels per unit; null
 // when the file cannot be opened. Kept open for the run.
 TTF_Font* open(const std::string& file, double size, double ppu);
+// Closes every open face (before the font library shuts down); they open
+// again on demand.
+void closeAll();
 
 }  // namespace eng::fonts::internal

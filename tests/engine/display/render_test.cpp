@@ -185,3 +185,31 @@ TEST_F(RenderTest, TexturesMadeWithoutARendererAreUploadedOnFirstDraw) {
     render::drawStage();
     expectNear(at(50, 50), {0, 255, 255}, 1, "uploaded late");
 }
+
+TEST(RenderSessions, TextsSurviveEngineRestarts) {
+    // Fonts opened before and during one engine run stay usable after the
+    // app shuts the font library down and a new run starts.
+    display::clearStage();
+    auto before = display::newText(nullptr, "before", 0, 0, "Arial", 12);
+    double w = before->width();
+    before->removeSelf();
+    for (int run = 0; run < 2; ++run) {
+        test::Harness h;
+        auto t = display::newText(nullptr, "RUN", 240, 160, "Insane Hours 2", 40);
+        t->setTextColor(255, 255, 255);
+        h.frames(2);
+        std::string shot = h.documents() + "/t.png";
+        ASSERT_TRUE(h.capture(shot));
+        SDL_Surface* s = IMG_Load(shot.c_str());
+        ASSERT_NE(s, nullptr);
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        int lit = 0;
+        for (int y = 0; y < rgb->h; ++y)
+            for (int x = 0; x < rgb->w; ++x)
+                if (static_cast<const uint8_t*>(rgb->pixels)[y * rgb->pitch + x * 3] > 128) ++lit;
+        EXPECT_GT(lit, 200) << "run " << run;
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(s);
+    }
+    EXPECT_DOUBLE_EQ(display::newText(nullptr, "before", 0, 0, "Arial", 12)->width(), w);
+}
