@@ -141,7 +141,7 @@ void start() {
     loop.pending.reset();
     loop.loading = false;
     // 17. The menu, built directly, without the loading screen.
-    loop.current = screens["menu"];
+    loop.current = getScreen("menu");
     loop.current->init({}, {});
     global::CURRENT_SCREEN = loop.current;
     eng::trace::event("screen", {{"name", loop.current->name()}, {"args", argsJson({}, {})}});
@@ -173,7 +173,8 @@ void frame() {
     if (loop.pending) {
         ScreenRequest r = *loop.pending;
         loop.pending.reset();
-        loop.current = screens[r.target];
+        loop.current = getScreen(r.target);
+        if (!loop.current) loop.current = getScreen("menu");
         loop.current->init(r.first, r.second);
         global::CURRENT_SCREEN = loop.current;
         loadingScreen::hide();
@@ -202,7 +203,7 @@ void frame() {
         if (loop.startRequest) answer = loop.startRequest;
         loop.startRequest.reset();
     }
-    if (answer && !screens.count(answer->target)) {
+    if (answer && !getScreen(answer->target)) {
         eng::log::print("ERROR: no screen named " + answer->target);
         answer.reset();
     }

@@ -246,6 +246,7 @@ bool setBuilt(SetWhen when, const std::string& mode) {
 struct Lent {
     std::string key;
     bool out = false;  // handed out and not given back since
+    std::weak_ptr<eng::DisplayObject> object;  // so that a new object at a reused address is not taken for it
 };
 
 std::map<std::string, DisplayObjectPool> pools;
@@ -377,7 +378,7 @@ eng::DisplayObjectPtr getObject(const std::string& key) {
     if (!obj) return nullptr;
     // A new object made on a miss joins the holdingGroup like the others.
     if (holding && !obj->parent()) holding->insert(obj);
-    lent[obj.get()] = Lent{key, true};
+    lent[obj.get()] = Lent{key, true, obj};
     return obj;
 }
 
@@ -394,6 +395,10 @@ FlashableSpritePtr getFlashable(const std::string& key) {
 void freeObject(const eng::DisplayObjectPtr& object) {
     if (!object) return;
     auto it = lent.find(object.get());
+    if (it != lent.end() && it->second.object.lock() != object) {
+        lent.erase(it);
+        it = lent.end();
+    }
     if (it == lent.end()) {
         eng::log::print("ERROR: spriteManager.freeObject: object was not lent by a pool");
         return;
@@ -416,7 +421,8 @@ void freeObject(const eng::DisplayObjectPtr& object) {
 
 std::string poolName(const eng::DisplayObject* object) {
     auto it = lent.find(object);
-    return it == lent.end() ? std::string() : it->second.key;
+    if (it == lent.end() || it->second.object.lock().get() != object) return {};
+    return it->second.key;
 }
 
 eng::SpriteSetPtr getSpriteSet(const std::string& key) {
