@@ -23,7 +23,7 @@ void skyline(Canvas& c, double x0, double x1, double baseY, double minH, double 
     while (x < x1) {
         double w = r.range(maxH * 0.12, maxH * 0.3), h = r.range(minH, maxH);
         c.fillRect(x, baseY - h, w, h, body);
-        c.fillRect(x, baseY - h, w * 0.04 + 0.5, h, {0.35, 0.40, 0.65}, 0.35);
+        c.fillRect(x, baseY - h, w * 0.04 + 0.5, h, mix(body, {0.55, 0.60, 0.85}, 0.5), 0.5);
         double ww = std::max(1.0, w * 0.08), wh = std::max(1.2, ww * 1.3);
         for (double y = baseY - h + wh; y < baseY - wh; y += wh * 2)
             for (double xx = x + ww; xx < x + w - ww; xx += ww * 2)
@@ -879,7 +879,8 @@ void registerStory(Registry& r) {
         double x = c.W / 2 - w / 2;
         for (int i = 0; i < 6; ++i) {
             std::string s(1, letters[i]);
-            x += c.text(Font::Ui, size, x, c.H * 0.16, s, 0, i % 2 ? pal::blue : pal::red, size * 0.05);
+            // below the top 20 units, which 3:2 screens do not show
+            x += c.text(Font::Ui, size, x, c.H * 0.2, s, 0, i % 2 ? pal::blue : pal::red, size * 0.05);
         }
         c.text(Font::Story, c.H * 0.045, c.W / 2, c.H * 0.92, "LOADING", 0.5, pal::white);
     };

@@ -209,52 +209,83 @@ void seg(cairo_t* cr, P2 a, P2 b, double w, RGB c) {
     cairo_stroke(cr);
 }
 
+// A limb segment that tapers from width wa at a to wb at b, with round ends.
+void taper(cairo_t* cr, P2 a, P2 b, double wa, double wb, RGB c) {
+    double ra = wa / 2, rb = wb / 2;
+    double dx = b.x - a.x, dy = b.y - a.y, L = std::hypot(dx, dy);
+    cairo_new_path(cr);
+    if (L < 1e-6) {
+        cairo_arc(cr, a.x, a.y, std::max(ra, rb), 0, 2 * M_PI);
+    } else {
+        double th = std::atan2(dy, dx);
+        double phi = std::asin(std::clamp((ra - rb) / L, -1.0, 1.0));
+        cairo_arc(cr, a.x, a.y, ra, th + M_PI / 2 + phi, th + 1.5 * M_PI - phi);
+        cairo_arc(cr, b.x, b.y, rb, th - M_PI / 2 - phi, th + M_PI / 2 + phi);
+        cairo_close_path(cr);
+    }
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill(cr);
+}
+
 constexpr double kOutline = 1.7;
+
+P2 along(P2 a, P2 b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// A square-ended band across the segment a-b, from t0 to t1 along it.
+void band(cairo_t* cr, P2 a, P2 b, double t0, double t1, double w, RGB c) {
+    P2 p = along(a, b, t0), q = along(a, b, t1);
+    double dx = b.x - a.x, dy = b.y - a.y, L = std::max(1e-6, std::hypot(dx, dy));
+    P2 n{-dy / L * w / 2, dx / L * w / 2};
+    cairo_new_path(cr);
+    cairo_move_to(cr, p.x + n.x, p.y + n.y);
+    cairo_line_to(cr, q.x + n.x, q.y + n.y);
+    cairo_line_to(cr, q.x - n.x, q.y - n.y);
+    cairo_line_to(cr, p.x - n.x, p.y - n.y);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill(cr);
+}
 
 void drawLeg(cairo_t* cr, const Joints& j, bool front, const Suit& s, double dim) {
     P2 knee = front ? j.kneeF : j.kneeB, ankle = front ? j.ankleF : j.ankleB, toe = front ? j.toeF : j.toeB;
-    RGB main = shade(s.main, dim), deep = shade(s.deep, dim), dark = shade(s.dark, dim);
-    // outline pass
-    seg(cr, j.hip, knee, 12 + kOutline * 2, pal::ink);
-    seg(cr, knee, ankle, 9.5 + kOutline * 2, pal::ink);
-    seg(cr, ankle, toe, 6.5 + kOutline * 2, pal::ink);
-    // thigh and shin in suit colour, boot dark
-    seg(cr, j.hip, knee, 12, main);
-    seg(cr, knee, ankle, 9.5, main);
-    P2 bootTop = knee + (ankle + knee * -1) * 0.45;
-    seg(cr, bootTop, ankle, 9.9, dark);
-    seg(cr, ankle, toe, 6.5, dark);
-    // knee pad and the boot's coloured rim
-    cairo_set_source_rgb(cr, deep.r, deep.g, deep.b);
-    cairo_arc(cr, knee.x, knee.y, 4.2, 0, 2 * M_PI);
-    cairo_fill(cr);
-    seg(cr, bootTop, bootTop + (ankle + bootTop * -1) * 0.12, 10.1, shade(s.light, dim));
-    // a light stripe down the front of the leg
+    RGB main = shade(s.main, dim), deep = shade(s.deep, dim), dark = shade(s.dark, dim), light = shade(s.light, dim);
+    // ink first for the whole leg, so the joints read as one shape
+    taper(cr, j.hip, knee, 13.5 + kOutline * 2, 10 + kOutline * 2, pal::ink);
+    taper(cr, knee, ankle, 10 + kOutline * 2, 7.5 + kOutline * 2, pal::ink);
+    taper(cr, ankle, toe, 7.5 + kOutline * 2, 5 + kOutline * 2, pal::ink);
+    taper(cr, j.hip, knee, 13.5, 10, main);
+    taper(cr, knee, ankle, 10, 7.5, main);
+    // boot from mid-shin down, with the colour's rim at its top
+    P2 bootTop = along(knee, ankle, 0.42);
+    taper(cr, bootTop, ankle, 9.2, 8, dark);
+    taper(cr, ankle, toe, 7.5, 5, dark);
+    band(cr, knee, ankle, 0.40, 0.50, 9.0, light);
+    // shading down the back of the thigh, a seam down its front
     P2 d{knee.x - j.hip.x, knee.y - j.hip.y};
-    double L = std::hypot(d.x, d.y);
-    P2 n{d.y / L * 2.6, -d.x / L * 2.6};
-    seg(cr, j.hip + n, knee + n, 1.6, shade(s.light, dim * 0.95));
+    double L = std::max(1e-6, std::hypot(d.x, d.y));
+    P2 n{d.y / L, -d.x / L};
+    taper(cr, j.hip + n * -3.2, knee + n * -2.4, 4.5, 3.2, deep);
+    seg(cr, j.hip + n * 3.2, along(j.hip + n * 3.2, knee + n * 2.3, 0.9), 1.4, light);
 }
 
 void drawArm(cairo_t* cr, const Joints& j, bool front, const Suit& s, double dim) {
     P2 elbow = front ? j.elbowF : j.elbowB, hand = front ? j.handF : j.handB;
-    RGB main = shade(s.main, dim), dark = shade(s.dark, dim);
-    seg(cr, j.shoulder, elbow, 7.8 + kOutline * 2, pal::ink);
-    seg(cr, elbow, hand, 7.2 + kOutline * 2, pal::ink);
+    RGB main = shade(s.main, dim), dark = shade(s.dark, dim), deep = shade(s.deep, dim);
+    taper(cr, j.shoulder, elbow, 8.5 + kOutline * 2, 6.8 + kOutline * 2, pal::ink);
+    taper(cr, elbow, hand, 6.8 + kOutline * 2, 6 + kOutline * 2, pal::ink);
     cairo_set_source_rgb(cr, pal::ink.r, pal::ink.g, pal::ink.b);
     cairo_arc(cr, hand.x, hand.y, 4.2 + kOutline, 0, 2 * M_PI);
     cairo_fill(cr);
-    seg(cr, j.shoulder, elbow, 7.8, main);
-    seg(cr, elbow, hand, 7.2, dark);
+    taper(cr, j.shoulder, elbow, 8.5, 6.8, main);
+    taper(cr, elbow, hand, 6.8, 6, dark);
     // glowing cuff
-    P2 cuff = elbow + (hand + elbow * -1) * 0.55;
-    seg(cr, cuff, cuff + (hand + elbow * -1) * 0.12, 7.6, shade(s.glow, dim));
+    band(cr, elbow, hand, 0.45, 0.58, 6.6, shade(s.glow, dim));
     cairo_set_source_rgb(cr, dark.r, dark.g, dark.b);
     cairo_arc(cr, hand.x, hand.y, 4.2, 0, 2 * M_PI);
     cairo_fill(cr);
-    // shoulder pad
-    cairo_set_source_rgb(cr, dark.r, dark.g, dark.b);
-    cairo_arc(cr, j.shoulder.x, j.shoulder.y, 5.4, 0, 2 * M_PI);
+    // shoulder plate
+    cairo_set_source_rgb(cr, deep.r, deep.g, deep.b);
+    cairo_arc(cr, j.shoulder.x, j.shoulder.y, 5.2, 0, 2 * M_PI);
     cairo_fill(cr);
 }
 

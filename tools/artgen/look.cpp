@@ -180,6 +180,33 @@ int makeLookSheets(const Registry& reg, const std::string& dir) {
         b.hero(HeroSheet::Red, 110, 120, 218);
         b.put("sprites/bomb_red.png", 200, 200);
     });
+    screen("look_level_inner.png", [&](const Board& b) {
+        // the hall wall pieces in their order: main, main, left indent, centre indent, right indent
+        double x = -300;
+        const char* walls[] = {"II_mainwall.jpg", "II_leftindentwall.jpg", "II_centerindentwall.jpg", "II_rightindentwall.jpg"};
+        double widths[] = {480, 229, 415, 229};
+        for (int i = 0; i < 4; ++i) {
+            b.bottomLeft(std::string("sprites/bg/innerIndustrial/") + walls[i], x, 238);
+            x += widths[i];
+        }
+        cairo_rectangle(b.cr, L, 238, W, 100);
+        cairo_set_source_rgb(b.cr, 0.02, 0.02, 0.03);
+        cairo_fill(b.cr);
+        b.bottomLeft("sprites/bg/innerIndustrial/II_industrial_chunk1.png", L - 60, 300);
+        b.bottomLeft("sprites/bg/innerIndustrial/II_industrial_chunk4.png", 300, 300);
+        b.bottomLeft("sprites/bg/innerIndustrial/II_industrial_chunk3.png", 430, 300);
+        levelStrip(b, 270, L - 20, W);
+        b.put("sprites/vat/vat.png", 200, 270 - 245);
+        b.hero(HeroSheet::Blue, 60, 110, 190);
+    });
+    screen("look_intro.png", [&](const Board& b) {
+        b.bottomLeft("sprites/bg/intro/city_begin_game.jpg", L, 340);
+        b.put("sprites/bg/intro/city_begin_game_top.jpg", L + 70, -20);
+        b.bottomLeft("sprites/bg/intro/danger_room.jpg", L + 480, 340);
+        b.put("sprites/bg/intro/winch_chain.png", 130, -60);
+        b.put("sprites/bg/intro/winch_head.png", 130, 160);
+        b.hero(HeroSheet::Blue, 113, 170, 208 + 40);
+    });
     screen("look_title.png", [&](const Board& b) {
         b.put("sprites/bg/stars.png", L, 0, W, H);
         b.bottomLeft("sprites/bg/city/city_bkg.png", L, 340, 720, 388.5);
