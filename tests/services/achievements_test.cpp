@@ -1,6 +1,8 @@
 // Achievement rules: percentages from the save data's counts, reports sent
 // only when they rise, one analytics event per save data, challenge flags and
 // the checkpoint streak, the game network's answers.
+#include "engine/Log.h"
+#include "engine/ServiceSettings.h"
 #include "services/saveTestSupport.h"
 
 using namespace savetest;
@@ -289,6 +291,38 @@ TEST_F(Achievements, TheNetworksListAndAnswersReplaceTheCache) {
     EXPECT_EQ(net.count("reset"), 1);
     EXPECT_FALSE(am::cached("ID_SPEED"));
     EXPECT_FALSE(gameState::isAchievementUnlocked(23));
+}
+
+}  // namespace
+
+namespace {
+
+// The analytics key is a build setting: it reaches analytics and nothing else
+// (no console line, no documents file).
+TEST_F(Achievements, TheAnalyticsKeyComesFromTheSettingsAndIsNeverWritten) {
+    const std::string key = "TEST-ANALYTICS-KEY-5521";
+    const std::string resources = eng::test::makeTempDir("kivexe-res");
+    const std::string oldResources = eng::files::resourceRoot();
+    ::mkdir((resources + "/data").c_str(), 0755);
+    {
+        std::ofstream out(resources + "/data/services.json");
+        out << "{\"analyticsKey\": \"" << key << "\"}";
+    }
+    eng::files::setResourceRoot(resources);
+    eng::serviceSettings::reload();
+    eng::log::startCapture();
+    am::applicationStart();
+    am::unlockAchievement("ID_RANDOM");
+    gameState::saveGame();
+    auto lines = eng::log::stopCapture();
+    eng::files::setResourceRoot(oldResources);
+    eng::serviceSettings::reload();
+    eng::test::removeTree(resources);
+
+    EXPECT_NE(text("analytics.log").find("\"keyed\":true"), std::string::npos);
+    for (const auto& line : lines) EXPECT_EQ(line.find(key), std::string::npos) << line;
+    for (const char* name : {"analytics.log", "saveFile"}) EXPECT_EQ(text(name).find(key), std::string::npos) << name;
+    EXPECT_EQ(net.events(), (std::vector<std::string>{"ID_RANDOM"}));
 }
 
 }  // namespace
