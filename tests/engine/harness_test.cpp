@@ -13,6 +13,7 @@
 #include "engine/Events.h"
 #include "engine/Files.h"
 #include "engine/Harness.h"
+#include "engine/Renderer.h"
 #include "engine/Trace.h"
 #include "engine/Tween.h"
 
@@ -319,6 +320,23 @@ TEST(WindowMode, PumpsSdlEventsAndKeepsSixtyHertz) {
     for (int i = 0; i < 9; ++i) app::runFrame();
     double elapsed = clock::nowMs() - t0;
     EXPECT_GE(elapsed, 9 * 1000.0 / 60.0 - 5.0) << "the limiter lets frames run faster than 60 Hz";
+    // A resize keeps the start-up geometry and letterboxes it in the new size.
+    SDL_Window* win = SDL_GetWindowFromID(1);
+    ASSERT_NE(win, nullptr);
+    {
+        SDL_SetWindowSize(win, 1200, 640);
+        app::runFrame();
+        app::runFrame();
+        EXPECT_DOUBLE_EQ(app::deviceAspect(), 1.5);
+        EXPECT_DOUBLE_EQ(app::contentScale(), 2.0);
+        Point mid = app::windowToContent(600, 320);
+        EXPECT_NEAR(mid.x, 240, 1e-9);
+        EXPECT_NEAR(mid.y, 160, 1e-9);
+        Point left = app::windowToContent(120, 0);  // the left edge of the letterboxed area
+        EXPECT_NEAR(left.x, 0, 1e-9);
+        EXPECT_NEAR(left.y, 0, 1e-9);
+        EXPECT_NEAR(render::view().offsetX, 120, 1e-9);
+    }
     SDL_Event q{};
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
