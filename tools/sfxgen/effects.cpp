@@ -68,8 +68,8 @@ const std::vector<Effect>& effectTable() {
             {.at = 0.05, .wave = W::Triangle, .f0 = 987.8, .a = 0.002, .h = 0.03, .d = 0.3, .gain = -8},
         }, 0.3},
         {"text_type", "sounds/UI/lvl_summary/text_type.mp3", 0.56, true, {
-            {.wave = W::Noise, .f0 = 20000, .a = 0.0005, .h = 0.002, .d = 0.018, .curve = 2.0, .bp = 3200, .bpQ = 3.0, .rep = 0.07, .jitter = 3.0},
-            {.wave = W::Sine, .f0 = 1900, .a = 0.0005, .h = 0.001, .d = 0.012, .rep = 0.07, .jitter = 2.0, .gain = -10},
+            {.wave = W::Noise, .f0 = 20000, .a = 0.0005, .h = 0.002, .d = 0.018, .curve = 2.0, .bp = 3200, .bpQ = 3.0, .rep = 0.07, .jitter = 3.0, .lag = 0.012, .accent = 6.0},
+            {.wave = W::Sine, .f0 = 1900, .a = 0.0005, .h = 0.001, .d = 0.012, .rep = 0.07, .jitter = 2.0, .lag = 0.012, .accent = 6.0, .gain = -10},
         }, 0.0, -5.0},
         {"boss_title_beep", "sounds/UI/boss_title_beep.mp3", 0.45, false, {
             {.wave = W::Square, .f0 = 988, .a = 0.003, .h = 0.22, .d = 0.12, .duty = 0.5, .lp = 3500},
@@ -276,7 +276,7 @@ double sweep(double from, double to, double p) {
 }
 
 // Renders one layer into mono, adding at its start time.
-void renderLayer(std::vector<float>& out, const Layer& L, double loopLen, uint64_t seed) {
+void renderLayer(std::vector<float>& out, const Layer& L, double loopLen, uint64_t seed, uint64_t hitSeed) {
     const double shape = L.a + L.h + L.d;
     double dur = L.len > 0 ? L.len : shape;
     if (L.rep > 0 && L.len <= 0) dur = double(out.size()) / kRate - L.at;
@@ -290,7 +290,7 @@ void renderLayer(std::vector<float>& out, const Layer& L, double loopLen, uint64
     const double g = dbToGain(L.gain);
     const int cycle = (L.rep > 0 && loopLen > 0) ? std::max(1, int(std::lround(loopLen / L.rep))) : 1 << 20;
     long lastK = -1;
-    double jf = 1.0;
+    double jf = 1.0, hitLag = 0.0, hitGain = 1.0;
     for (size_t i = 0; i < n && start + i < out.size(); ++i) {
         double t = double(i) / kRate;
         double tl = t;
@@ -303,10 +303,15 @@ void renderLayer(std::vector<float>& out, const Layer& L, double loopLen, uint64
                 Rng hit(seed ^ (uint64_t(k % cycle) * 0x9E3779B97F4A7C15ull));
                 // positive jitter: random pitch per hit; negative: a falling staircase
                 jf = std::pow(2.0, (L.jitter > 0 ? L.jitter * hit.bipolar() : L.jitter * double(k % cycle)) / 12.0);
+                // timing and level of a hit are shared by all layers of the effect
+                Rng feel(hitSeed ^ (uint64_t(k % cycle) * 0xD1B54A32D192ED03ull));
+                hitLag = L.lag * feel.uniform();
+                hitGain = dbToGain(-L.accent * feel.uniform());
                 for (auto& p : ph) p = 0.0;
             }
         }
-        double e = envAt(L, tl);
+        if (L.rep > 0) tl -= hitLag;
+        double e = envAt(L, tl) * hitGain;
         if (L.len > 0 && L.rep <= 0) {
             // a fixed-length layer ends with its own decay at len
             double tail = dur - t;
@@ -389,7 +394,7 @@ Stereo renderEffect(const Effect& e) {
     std::vector<float> mono(total, 0.f);
     uint64_t seed = hashName(e.key);
     for (size_t i = 0; i < e.layers.size(); ++i)
-        renderLayer(mono, e.layers[i], e.loop ? e.seconds : 0.0, seed + i * 7919);
+        renderLayer(mono, e.layers[i], e.loop ? e.seconds : 0.0, seed + i * 7919, seed);
     if (e.custom == Custom::Shout) renderShout(mono);
 
     Stereo s(total);

@@ -38,6 +38,8 @@ struct Layer {
     double arpAt = 0.0, arpMul = 1.0;            // pitch jump at arpAt
     double rep = 0.0;
     double jitter = 0.0;     // random semitones per retrigger (repeats every loop)
+    double lag = 0.0;        // random delay of each retrigger, seconds
+    double accent = 0.0;     // random level of each retrigger, dB below full
     double tremHz = 0.0, trem = 0.0;             // amplitude wobble
     double gain = 0.0;       // dB
     std::vector<Partial> partials;               // when given, replaces the wave
