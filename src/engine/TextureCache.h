@@ -3,6 +3,7 @@
 // that hands it out. A texture lives as long as some display object (or
 // sheet) holds a TextureRef to it; the cache only watches.
 #include <string>
+#include <vector>
 #include <SDL.h>
 #include "engine/Display.h"
 
@@ -10,6 +11,7 @@ namespace eng {
 
 struct Texture {
     std::string key;        // cache key
+    std::vector<std::string> aliases;  // requests that resolved to it
     std::string file;       // file the pixels come from (empty: generated, e.g. text)
     int w = 0, h = 0;       // pixels
     double factor = 1;      // 1, 2 or 4: the variant loaded

@@ -24,6 +24,14 @@ Cache& cache() {
 }
 double gScaleOverride = 0;
 
+// Requests (resource root, path, best variant allowed) already resolved to a
+// live texture: the many images of a pool share one texture without a look
+// at the file system each.
+Cache& requests() {
+    static Cache* c = new Cache;
+    return *c;
+}
+
 uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 
 // Size from the file header (PNG, JPEG) without decoding the pixels.
@@ -91,6 +99,11 @@ Texture::~Texture() {
     auto& c = cache();
     auto it = c.find(key);
     if (it != c.end() && it->second.expired()) c.erase(it);
+    auto& r = requests();
+    for (const auto& a : aliases) {
+        auto ra = r.find(a);
+        if (ra != r.end() && ra->second.expired()) r.erase(ra);
+    }
 }
 
 int TextureRef::width() const { return tex ? tex->w : 0; }
@@ -117,6 +130,14 @@ void setContentScale(double scale) { gScaleOverride = scale; }
 
 TextureRef load(const std::string& path) {
     double scale = internal::contentScale();
+    std::string request = files::resourceRoot() + '\n' + path + '\n' + variantSuffix(scale);
+    if (auto it = requests().find(request); it != requests().end())
+        if (auto t = it->second.lock()) return TextureRef{t};
+    auto remember = [&](const std::shared_ptr<Texture>& t) {
+        requests()[request] = t;
+        t->aliases.push_back(request);
+        return TextureRef{t};
+    };
     // Best variant first, then the smaller ones, then the base file.
     struct Candidate { const char* suffix; double factor; };
     static const Candidate all[] = {{"@4", 4}, {"@2", 2}, {"", 1}};
@@ -126,7 +147,7 @@ TextureRef load(const std::string& path) {
         auto file = findFile(name);
         if (!file) continue;
         const std::string& key = *file;
-        if (auto hit = internal::find(key); hit.valid()) return hit;
+        if (auto hit = internal::find(key); hit.valid()) return remember(hit.tex);
 
         auto t = std::make_shared<Texture>();
         t->key = key;
@@ -158,7 +179,7 @@ TextureRef load(const std::string& path) {
         }
         cache()[key] = t;
         trace::event("image.load", {{"path", path}, {"variant", cand.suffix}});
-        return TextureRef{t};
+        return remember(t);
     }
     log::warnOnce("image-missing:" + path, "image not found, drawing a placeholder: " + path);
     return {};

@@ -119,6 +119,14 @@ TEST_F(DisplayTest, SequencesAndFrameFloorAndClamp) {
     ASSERT_NE(set->sequence("open"), nullptr);
     EXPECT_EQ(set->sequence("open")->loopCount, 1);
     EXPECT_DOUBLE_EQ(set->sequence("open")->durationMs, 100);
+    // A sequence may reach past its set into the sheet (the standing frame
+    // after a 113-frame set); the sheet's last frame bounds it.
+    set->addSequence("stand", 6, 1);
+    sp->prepare("stand");
+    EXPECT_EQ(sp->sheetFrameIndex(), 8);
+    set->addSequence("beyond", 9, 1);
+    sp->prepare("beyond");
+    EXPECT_EQ(sp->sheetFrameIndex(), 8);
     sp->prepare("unknown");  // falls back to the whole set
     EXPECT_EQ(sp->sequence(), "");
     EXPECT_EQ(sp->numFrames(), 5);

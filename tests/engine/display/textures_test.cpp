@@ -1,5 +1,6 @@
 // Image variants, the texture cache and its reference counts, placeholders.
 #include <algorithm>
+#include <cstdio>
 #include "display_fixture.h"
 #include "engine/TextureCache.h"
 
@@ -73,6 +74,13 @@ TEST_F(DisplayTest, TexturesAreSharedAndFreedWithTheLastHolder) {
     auto again = display::newImage(nullptr, "sprites/shared.png");
     EXPECT_EQ(textures::liveCount(), baseCount + 1);
     EXPECT_EQ(again->texture().width(), 16);
+    // While it lives, further images share it without reading the file.
+    std::remove((res_ + "/sprites/shared.png").c_str());
+    auto more = display::newImage(nullptr, "sprites/shared.png", 5, 5);
+    EXPECT_EQ(more->texture().tex, again->texture().tex);
+    more->removeSelf();
+    again->removeSelf();
+    EXPECT_TRUE(display::newImage(nullptr, "sprites/shared.png")->isPlaceholder());
 }
 
 TEST_F(DisplayTest, MissingImageGivesPlaceholderAndOneEngineWarning) {
