@@ -33,11 +33,14 @@ public:
         double tw = ref.width(), th = ref.height();
         if (tw <= 0 || th <= 0) return;
         float u0 = float(sx / tw), v0 = float(sy / th), u1 = float((sx + sw) / tw), v1 = float((sy + sh) / th);
+        const Point q[4] = {pm.apply(x0, y0), pm.apply(x1, y0), pm.apply(x1, y1), pm.apply(x0, y1)};
+        for (const auto& p : q)
+            if (!drawable(p)) return;
         int base = int(verts_.size());
-        push(pm.apply(x0, y0), c, u0, v0);
-        push(pm.apply(x1, y0), c, u1, v0);
-        push(pm.apply(x1, y1), c, u1, v1);
-        push(pm.apply(x0, y1), c, u0, v1);
+        push(q[0], c, u0, v0);
+        push(q[1], c, u1, v0);
+        push(q[2], c, u1, v1);
+        push(q[3], c, u0, v1);
         indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 
@@ -48,9 +51,13 @@ public:
         use(nullptr, blend);
         Matrix pm = view_ * m;
         size_t n = pts.size() / 3 * 3;
-        for (size_t i = 0; i < n; ++i) {
-            indices_.push_back(int(verts_.size()));
-            push(pm.apply(pts[i]), c, 0, 0);
+        for (size_t i = 0; i < n; i += 3) {
+            const Point q[3] = {pm.apply(pts[i]), pm.apply(pts[i + 1]), pm.apply(pts[i + 2])};
+            if (!drawable(q[0]) || !drawable(q[1]) || !drawable(q[2])) continue;
+            for (const auto& p : q) {
+                indices_.push_back(int(verts_.size()));
+                push(p, c, 0, 0);
+            }
         }
     }
 
@@ -67,6 +74,13 @@ public:
     }
 
 private:
+    // A position gone wild (NaN, or scaled far off) is skipped rather than
+    // handed to the rasteriser.
+    static bool drawable(Point p) {
+        constexpr double kFar = 1e7;
+        return std::fabs(p.x) < kFar && std::fabs(p.y) < kFar;  // false for NaN too
+    }
+
     static SDL_Color color(Color c, double alpha) {
         double a = std::clamp(alpha, 0.0, 1.0) * c.a;
         return SDL_Color{c.r, c.g, c.b, static_cast<uint8_t>(std::lround(a))};

@@ -213,3 +213,17 @@ TEST(RenderSessions, TextsSurviveEngineRestarts) {
     }
     EXPECT_DOUBLE_EQ(display::newText(nullptr, "before", 0, 0, "Arial", 12)->width(), w);
 }
+
+TEST_F(RenderTest, WildPositionsAreSkippedNotDrawn) {
+    auto ok = display::newRect(nullptr, 10, 10, 20, 20);
+    ok->setFillColor(0, 0, 255);
+    auto nan = display::newRect(nullptr, 0, 0, 50, 50);
+    nan->x = std::nan("");
+    auto huge = display::newRect(nullptr, 0, 0, 50, 50);
+    huge->xScale = 1e12;
+    auto inf = display::newCircle(nullptr, 100, 100, 10);
+    inf->yScale = INFINITY;
+    render::drawStage();
+    expectNear(at(20, 20), {0, 0, 255}, 0, "the sane rect");
+    expectNear(at(200, 200), {0, 0, 0}, 0, "nothing else");
+}
