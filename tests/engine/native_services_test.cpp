@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <SDL.h>
 
 #include "engine/App.h"
 #include "engine/Display.h"
@@ -343,6 +344,59 @@ TEST(GameNet, FakeRecordsRequestsAndDeliversInjectedRepliesNextFrame) {
     EXPECT_EQ(r[1].percent, 30.0);
     EXPECT_EQ(r[2].kind, "achievements");
     gamenet::useBackend(gamenet::Backend::Local);
+}
+
+}  // namespace
+
+namespace {
+
+// The window path (SDL's dummy video driver): the alert keeps Enter and
+// Escape from the game, also the release that follows its answer.
+TEST(AlertWindowed, EnterAndEscapeAnswerAndNeverReachTheGame) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    std::string docs = test::makeTempDir("kivexe-alertwin");
+    Config cfg;
+    cfg.documents = docs;
+    cfg.seed = 1;
+    cfg.audio = false;
+    ASSERT_TRUE(app::init(cfg));
+    services::install();
+    EXPECT_EQ(webview::mode(), webview::Mode::Failing);
+    std::vector<std::string> keys;
+    events::addKeyListener([&](const events::KeyEvent& k) -> std::optional<bool> {
+        keys.push_back(k.keyName + "/" + k.phase);
+        return true;
+    });
+    auto push = [](Uint32 type, SDL_Keycode sym) {
+        SDL_Event k{};
+        k.type = type;
+        k.key.keysym.sym = sym;
+        SDL_PushEvent(&k);
+    };
+    std::vector<int> answers;
+    native::showAlert("Rate Kivexe", "Would you like to rate Kivexe in the iTunes store?", {"No, Thanks", "Rate It"},
+                      [&](int i) { answers.push_back(i); });
+    app::runFrame();
+    push(SDL_KEYDOWN, SDLK_ESCAPE);
+    app::runFrame();
+    EXPECT_EQ(answers, std::vector<int>{0});
+    push(SDL_KEYUP, SDLK_ESCAPE);  // released after the alert closed
+    app::runFrame();
+    EXPECT_TRUE(keys.empty()) << "the game never sees the keys the alert took";
+
+    native::showAlert("Delete Save Data?", kDeleteMessage, kDeleteButtons, [&](int i) { answers.push_back(i); });
+    push(SDL_KEYDOWN, SDLK_RETURN);
+    push(SDL_KEYUP, SDLK_RETURN);
+    app::runFrame();
+    EXPECT_EQ(answers, (std::vector<int>{0, 2}));
+
+    push(SDL_KEYDOWN, SDLK_ESCAPE);  // no alert: the game's back key again
+    push(SDL_KEYUP, SDLK_ESCAPE);
+    app::runFrame();
+    EXPECT_EQ(keys, (std::vector<std::string>{"back/down", "back/up"}));
+    app::shutdown();
+    events::clearAll();
+    test::removeTree(docs);
 }
 
 }  // namespace
