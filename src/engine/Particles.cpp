@@ -211,13 +211,18 @@ bool isInitialised() { return st().initialised; }
 void defineType(const std::string& name, const ParticleType& type) {
     auto& s = st();
     auto it = s.typeIndex.find(name);
+    size_t index;
     if (it != s.typeIndex.end()) {
         // Live particles keep the slot index; a redefinition takes the slot over.
-        s.types[it->second] = TypeSlot{name, type, {}, false};
-        return;
+        index = it->second;
+        s.types[index] = TypeSlot{name, type, {}, false};
+    } else {
+        index = s.types.size();
+        s.typeIndex[name] = index;
+        s.types.push_back(TypeSlot{name, type, {}, false});
     }
-    s.typeIndex[name] = s.types.size();
-    s.types.push_back(TypeSlot{name, type, {}, false});
+    // Loaded now (the level's init), not in the middle of a frame's drawing.
+    textureOf(s.types[index]);
 }
 
 const ParticleType* type(const std::string& name) {

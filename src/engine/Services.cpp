@@ -10,6 +10,7 @@
 #include "engine/GameNet.h"
 #include "engine/Log.h"
 #include "engine/Native.h"
+#include "engine/ServiceSettings.h"
 #include "engine/ServicesInternal.h"
 
 namespace eng::services {
@@ -21,6 +22,7 @@ int frameHook = 0, shutdownHook = 0;
 void install() {
     if (isInstalled || !app::isInitialised()) return;
     isInstalled = true;
+    serviceSettings::reload();  // this run's resource folder
     const Config& cfg = app::config();
     bool windowed = !cfg.headless;
     if (!audio::isOpen()) audio::open(windowed && cfg.audio ? audio::Backend::Mixer : audio::Backend::Null);

@@ -1,9 +1,14 @@
 // The particle library, exercised with the game's own smoke and fire types.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/Clock.h"
+#include "engine/Harness.h"
 #include "engine/Particles.h"
 #include "engine/Random.h"
 
@@ -231,6 +236,51 @@ TEST_F(Particles, UnknownNamesDoNothingAndClearRemovesEverything) {
     held->x = 5;  // a handle kept past clear is harmless
     frames(10);
     EXPECT_EQ(pfx::liveCount(), 0u);
+}
+
+}  // namespace
+
+
+namespace {
+
+// Drawn by the one node on the stage, fire added onto what lies behind it.
+TEST(ParticlesDrawn, FireShowsWhereTheEmitterIsAndAddsOntoTheBackground) {
+    test::Harness h;
+    pfx::clear();
+    auto bg = display::newRect(nullptr, 0, 0, 480, 320);
+    bg->setFillColor(0, 0, 120);
+    pfx::init();
+    auto f = fire();
+    f.image = "no/such/fire.png";  // drawn as plain squares without its image
+    f.area = pfx::Area::Point;
+    f.scale = {1, 0};
+    pfx::defineType("Fire", f);
+    pfx::defineEmitter("Explosion", 120, 100, 0, false);
+    pfx::attach("Explosion", "Fire", 3, 200, 0);
+    pfx::start("Explosion", pfx::Start::OneShot);
+    h.frame();
+    pfx::step();
+    ASSERT_EQ(pfx::liveCount(), 3u);
+    ASSERT_NE(pfx::node(), nullptr);
+    EXPECT_EQ(pfx::node()->parent(), &display::stage());
+    std::string dir = test::makeTempDir("pfx-shot");
+    ASSERT_TRUE(h.capture(dir + "/shot.png"));
+    SDL_Surface* s = IMG_Load((dir + "/shot.png").c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto px = [&](double cx, double cy) {
+        Point p = {cx * rgb->w / 480.0, cy * rgb->h / 320.0};
+        uint32_t v = static_cast<uint32_t*>(rgb->pixels)[int(p.y) * (rgb->pitch / 4) + int(p.x)];
+        return std::array<int, 3>{int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
+    };
+    auto at = px(120, 100), away = px(400, 250);
+    EXPECT_EQ(away[2], 120);
+    EXPECT_GT(at[0], 100) << "fire is drawn at the emitter";
+    EXPECT_GE(at[2], 120) << "additive: the blue behind it stays";
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(s);
+    test::removeTree(dir);
+    pfx::clear();
 }
 
 }  // namespace
