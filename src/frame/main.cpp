@@ -13,8 +13,8 @@
 #include "frame/global.h"
 #include "frame/loadingScreen.h"
 #include "frame/standIns/interimCutscene.h"
-#include "frame/standIns/interimLevel.h"
 #include "frame/standIns/interimMenu.h"
+#include "level/level.h"
 #include "level/physicsManager.h"
 #include "services/achievementManager.h"
 #include "services/gameSettings.h"
@@ -50,7 +50,7 @@ nlohmann::json argsJson(const ScreenArg& first, const ScreenArg& second) {
 void ensureScreens() {
     // Stand-ins until the real menu, level and cutscene screens take their places.
     if (!screens.count("menu")) screens["menu"] = &standIns::menu();
-    if (!screens.count("level")) screens["level"] = &standIns::level();
+    if (!screens.count("level")) screens["level"] = &level::screen();
     if (!screens.count("cutscene")) screens["cutscene"] = &standIns::cutscene();
 }
 
@@ -119,6 +119,7 @@ void start() {
     //    listener. Still to come with their own modules: the sound effects
     //    reserve their channels, the level installs its suspend and resume
     //    listener.
+    level::registerScreen();
     ensureScreens();
     achievementManager::init();
     statsManager::init();

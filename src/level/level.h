@@ -10,7 +10,9 @@
 
 class Character;
 class Boss;
+class ScreenModule;
 class LevelObject;
+struct MapRecord;
 
 namespace level {
 
@@ -52,10 +54,52 @@ bool offScreenRight(double x, double width);
 void setCurrentBoss(Boss* boss);
 Boss* getCurrentBoss();
 
-// The part loop.
-void setLoopName(const std::optional<std::string>& name);
+// The part loop: the part being read becomes the one read again, and the
+// hidden killOnReset objects of the previous pass are freed.
+void setLoop();
 void breakLoop();
 std::optional<std::string> isLooping();
+
+// Bombs: from a screen point (answered initialised and active), or falling
+// from a level point (initialised by the next frame). Nothing while no bomb
+// class is registered.
+LevelObject* spawnBomb(double x, double y, const std::string& polarity, double moveX, double moveY, double moveTime);
+void spawnBombDrop(double x, double y, const std::string& polarity, double velocityY);
+
+// ---- states, checkpoints and the story hooks ----
+// "play", "deadWait", "respawnNoDeath", "results", "commScreen", "wait",
+// "story", "paused", "pausedWait", "pausedStory"; nothing between levels.
+std::optional<std::string> getState();
+bool isPaused();
+bool isInGame();
+bool isStory();
+bool isPlayerDead();
+
+void setCheckpoint(const MapRecord& checkpoint, const std::string& polarity, bool announce);
+void respawnNoDeath();
+void restartLevel();
+void quitGame();
+// chapterEnded: false for "results", true for "resultsBoss" and the ending;
+// nothing after a death in an endless mode.
+void showResults(std::optional<bool> chapterEnded);
+void showCommScreen(int dialogue);
+void startLevel();
+void levelComplete();
+void endLevelStory();
+void escapeStory();
+void winchFinished();
+void setPaused();
+void setUnpaused();
+// Story hooks.
+void storyFinished();
+void tutorialFinished();
+void tutorialLevelFinished();
+
+// The level as a screen module (the frame loop runs it for "level").
+ScreenModule& screen();
+// The level module's one-time set-up at start-up: its suspend and resume
+// listener for the whole run and its link for the save data.
+void registerScreen();
 
 // The level's current strips are kept by the object factory; these forget one.
 void removeGroundRepeat();

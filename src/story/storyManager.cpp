@@ -1,5 +1,7 @@
-// STAND-IN story player entry points (see storyManager.h).
+// STAND-IN story player (see storyManager.h).
 #include "story/storyManager.h"
+
+#include "level/levelManager.h"
 #include "services/gameState.h"
 
 namespace storyManager {
@@ -16,5 +18,24 @@ bool playIntroScene(int levelNum) {
 void signalNextChapter() { nextChapter = true; }
 
 void init() { nextChapter = false; }
+
+bool playStory() { return false; }
+
+bool playWinch() {
+    const std::string mode = levelManager::getGameMode().value_or("");
+    return mode == "modeTutorial" || (mode == "modeStory" && levelManager::getLevelNum() == 0);
+}
+
+void show() {}
+void hide() {}
+void update(double) {}
+void touchHandler(const eng::TouchEvent&) {}
+void jump() {}
+void switchPolarity() {}
+void reset(int) {}
+void resetTutorial() {}
+void endLevelStory() {}
+bool winchFinished() { return false; }
+void clean() {}
 
 }  // namespace storyManager

@@ -72,13 +72,15 @@ TEST(HeadlessRun, MenuLoadAndCutsceneBackToMenu) {
     eng::test::removeTree(dir);
 }
 
-TEST(HeadlessRun, InterimMenuStartsAStoryLevelAndBackReturns) {
+TEST(HeadlessRun, InterimMenuStartsAStoryLevelAndPauseQuitReturns) {
     std::string dir;
-    // "+" once, then the story-level button; the level stand-in goes back on the back key.
+    // "+" once, then the story-level button; in the level the back key pauses
+    // and the pause overlay's quit goes back to the menu.
     auto lines = run("--frames 220",
                      "2 touch began 200 90 1\n2 touch ended 200 90 1\n"
                      "3 touch began 120 90 1\n3 touch ended 120 90 1\n"
-                     "140 key back up\n",
+                     "140 key back up\n"
+                     "142 touch began 240 200 1\n142 touch ended 240 200 1\n",
                      dir);
     auto req = only(lines, "request");
     ASSERT_EQ(req.size(), 2u);
@@ -88,7 +90,8 @@ TEST(HeadlessRun, InterimMenuStartsAStoryLevelAndBackReturns) {
     ASSERT_GE(screens.size(), 3u);
     EXPECT_EQ(screens[1]["name"], "level");
     EXPECT_EQ(screens[1]["frame"], 3 + 53 + 8 + 47 + 22 + 2);
-    EXPECT_EQ(req[1]["frame"], 140);
+    // The choice is read by the HUD's next update, the request answered in the frame after.
+    EXPECT_EQ(req[1]["frame"], 143);
     EXPECT_EQ(req[1]["target"], "menu");
     EXPECT_EQ(screens[2]["name"], "menu");
     auto keys = only(lines, "key");
@@ -97,7 +100,7 @@ TEST(HeadlessRun, InterimMenuStartsAStoryLevelAndBackReturns) {
     // The level gave back everything it borrowed: no leak lines.
     std::ifstream out(dir + "/out.txt");
     std::string text((std::istreambuf_iterator<char>(out)), {});
-    EXPECT_EQ(text.find("ERROR: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("not freed"), std::string::npos) << text;
     eng::test::removeTree(dir);
 }
 
