@@ -17,8 +17,7 @@ public:
     void init(const ScreenArg&, const ScreenArg&) override {
         group_ = eng::display::newGroup();
         group_->name = "interimMenu";
-        auto title = eng::display::newText(group_, "KIVEXE", 240, 18, global::FONT, 20);
-        (void)title;
+        eng::display::newText(group_, "KIVEXE", 240, 18, global::FONT, 20);
         buttons_.clear();
         buttons_.add(*group_, "Tutorial", 120, 55, 200, 26, [this] { ask(ScreenRequest::level("modeTutorial")); });
         buttons_.add(*group_, "-", 40, 90, 30, 26, [this] { setLevel(storyLevel_ - 1); });
