@@ -331,6 +331,11 @@ namespace eng::services::internal {
 
 void deliverNet() {
     auto& s = gamenet::net();
+    // An open view stays above whatever the game put on the stage since.
+    if (s.overlay && s.overlay->parent() == &display::stage()) {
+        const auto& kids = display::stage().children();
+        if (!kids.empty() && kids.back().get() != s.overlay.get()) s.overlay->toFront();
+    }
     if (s.due.empty()) return;
     auto due = std::move(s.due);
     s.due.clear();
