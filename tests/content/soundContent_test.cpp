@@ -357,6 +357,17 @@ TEST_F(SoundContent, EveryMusicPieceDecodesInBothFormatsAtTheSameLength) {
         // Vorbis stores its exact length; an mp3 with encoder padding or delay
         // left in would come out longer.
         EXPECT_EQ(mp3.size(), ogg.size());
+        // and the same music in step: an mp3 whose recorded delay were off
+        // would come out shifted against the ogg
+        if (mp3.size() == ogg.size()) {
+            double diff = 0, sig = 0;
+            for (size_t i = 0; i < mp3.size(); ++i) {
+                double d = double(mp3.l[i]) - ogg.l[i];
+                diff += d * d;
+                sig += double(ogg.l[i]) * ogg.l[i];
+            }
+            EXPECT_LT(std::sqrt(diff / sig), 0.35) << "mp3 and ogg differ";
+        }
         EXPECT_GE(seconds(mp3), 8.0);
         EXPECT_LE(seconds(mp3), 60.0);
         // loudness within a few dB of the common music level, and no clipping

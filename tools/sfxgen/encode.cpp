@@ -19,6 +19,8 @@ void makeParents(const std::string& path) {
 
 namespace {
 
+constexpr size_t kMp3LoopContext = 1152;   // one frame each side
+
 // Files are written next to their destination and renamed into place, so an
 // interrupted build never leaves a truncated sound behind.
 void writeAtomically(const std::string& path, const std::vector<unsigned char>& bytes) {
@@ -35,7 +37,45 @@ void writeAtomically(const std::string& path, const std::vector<unsigned char>& 
 
 }  // namespace
 
-void writeMp3(const std::string& path, const Stereo& s, int channels, int kbps) {
+namespace {
+
+// CRC-16 as the info frame uses it (polynomial 0x8005, reflected, start 0).
+uint16_t crc16(const unsigned char* p, size_t n) {
+    uint16_t crc = 0;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int b = 0; b < 8; ++b) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+// Adds extra samples to the delay and padding recorded in the info frame and
+// recomputes its checksum. Returns false when the frame is not as expected
+// (then nothing is changed).
+bool addToDelayAndPadding(unsigned char* frame, size_t len, int addDelay, int addPadding) {
+    size_t at = 0;
+    while (at + 36 <= len && std::memcmp(frame + at, "LAME", 4) != 0) ++at;
+    if (at + 36 > len) return false;
+    const size_t crcAt = at + 34;
+    if (crc16(frame, crcAt) != uint16_t((frame[crcAt] << 8) | frame[crcAt + 1])) return false;
+    unsigned char* d = frame + at + 21;
+    int delay = (d[0] << 4) | (d[1] >> 4);
+    int padding = ((d[1] & 0x0F) << 8) | d[2];
+    delay += addDelay;
+    padding += addPadding;
+    if (delay > 0xFFF || padding > 0xFFF) return false;
+    d[0] = uint8_t(delay >> 4);
+    d[1] = uint8_t(((delay & 0x0F) << 4) | (padding >> 8));
+    d[2] = uint8_t(padding & 0xFF);
+    uint16_t crc = crc16(frame, crcAt);
+    frame[crcAt] = uint8_t(crc >> 8);
+    frame[crcAt + 1] = uint8_t(crc & 0xFF);
+    return true;
+}
+
+}  // namespace
+
+void writeMp3(const std::string& path, const Stereo& s, int channels, int kbps, bool loop) {
     lame_t g = lame_init();
     if (!g) throw std::runtime_error("lame_init failed");
     lame_set_in_samplerate(g, kRate);
@@ -49,15 +89,20 @@ void writeMp3(const std::string& path, const Stereo& s, int channels, int kbps) 
     lame_set_write_id3tag_automatic(g, 0);  // keep the info frame first in the file
     if (lame_init_params(g) < 0) { lame_close(g); throw std::runtime_error("lame_init_params failed"); }
 
-    const size_t n = s.size();
-    std::vector<float> mono;
-    const float* left = s.l.data();
-    const float* right = s.r.data();
-    if (channels == 1) {
-        mono.resize(n);
-        for (size_t i = 0; i < n; ++i) mono[i] = 0.5f * (s.l[i] + s.r[i]);
-        left = right = mono.data();
+    // the samples fed to the encoder: for a loop, its tail + the loop + its head
+    const size_t len = s.size();
+    const size_t ctx = loop ? std::min(kMp3LoopContext, len) : 0;
+    const size_t n = len + 2 * ctx;
+    std::vector<float> bufL(n), bufR(n);
+    for (size_t i = 0; i < n; ++i) {
+        size_t j = (i + len - ctx) % len;
+        float l = s.l[j], r = s.r[j];
+        if (channels == 1) l = r = 0.5f * (l + r);
+        bufL[i] = l;
+        bufR[i] = r;
     }
+    const float* left = bufL.data();
+    const float* right = bufR.data();
     std::vector<unsigned char> out;
     std::vector<unsigned char> buf(size_t(1.25 * 8192 + 7200) * 2);
     const size_t chunk = 8192;
@@ -74,6 +119,8 @@ void writeMp3(const std::string& path, const Stereo& s, int channels, int kbps) 
     size_t tagLen = lame_get_lametag_frame(g, tag, sizeof tag);
     lame_close(g);
     if (tagLen == 0 || tagLen > out.size()) throw std::runtime_error("no mp3 info frame for " + path);
+    if (ctx > 0 && !addToDelayAndPadding(tag, tagLen, int(ctx), int(ctx)))
+        throw std::runtime_error("unexpected mp3 info frame for " + path);
     std::memcpy(out.data(), tag, tagLen);
     writeAtomically(path, out);
 }

@@ -78,7 +78,7 @@ int generate(const std::string& res, int jobs) {
             return;
         }
         const Effect& e = effects[i - pieces.size()];
-        writeMp3(res + "/" + e.path, renderEffect(e), 1, kEffectKbps);
+        writeMp3(res + "/" + e.path, renderEffect(e), 1, kEffectKbps, e.loop);
     });
 
     // one gain per group, so the pieces of an act keep their relative levels
@@ -100,7 +100,7 @@ int generate(const std::string& res, int jobs) {
     }
     parallelFor(pieces.size() * 2, jobs, [&](size_t i) {
         const PieceRecipe& p = pieces[i / 2];
-        if (i % 2 == 0) writeMp3(res + "/music/" + p.file + ".mp3", rendered[i / 2], 2, kMusicKbps);
+        if (i % 2 == 0) writeMp3(res + "/music/" + p.file + ".mp3", rendered[i / 2], 2, kMusicKbps, true);
         else writeOgg(res + "/music_android/" + p.file + ".ogg", rendered[i / 2], 2, kOggQuality);
     });
 
