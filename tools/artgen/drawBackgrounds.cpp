@@ -183,6 +183,16 @@ void cityBkg(Canvas& c) {
     cairo_fill(c.cr);
 }
 
+// Haze rising from the streets over the lower part of a building piece.
+void streetHaze(Canvas& c, double strength) {
+    c.setVGrad(c.H * 0.55, c.H, {0.30, 0.18, 0.42}, {0.45, 0.25, 0.50}, 0, strength);
+    c.rect(0, c.H * 0.55, c.W, c.H * 0.45);
+    cairo_save(c.cr);
+    cairo_set_operator(c.cr, CAIRO_OPERATOR_ATOP);
+    cairo_fill(c.cr);
+    cairo_restore(c.cr);
+}
+
 void cityBuilding(Canvas& c, const BuildingStyle& st, int towers) {
     Rng& r = c.rng;
     double x = 0;
@@ -380,6 +390,29 @@ void innerWall(Canvas& c, int kind /*0 main, 1 left indent, 2 centre indent, 3 r
             cairo_fill(cr);
         }
     }
+    // where the wall steps back: a shadowed jamb, and flanges that close the pipes
+    if (kind == 1 || kind == 3) {
+        double x = 0;
+        for (double xx = 0; xx < W; xx += 1)
+            if (depthAt(xx) > 0.02) {
+                x = kind == 1 ? xx : x;
+                if (kind == 1) break;
+            } else if (kind == 3) {
+                x = xx;
+                break;
+            }
+        bool left = kind == 1;
+        c.setHGrad(left ? x - 2 : x - 26, left ? x + 26 : x + 2, left ? pal::ink : backC, left ? backC : pal::ink,
+                   left ? 0.9 : 0, left ? 0 : 0.9);
+        c.rect(left ? x - 2 : x - 26, 0, 28, H);
+        cairo_fill(cr);
+        c.fillRect(left ? x - 4 : x, 0, 4, H, pal::steelMid, 0.6);
+        for (double y : {60.0, 74.0, 200.0}) {
+            c.rect(left ? x - 6 : x, y - 2, 6, 13);
+            c.setVGrad(y - 2, y + 11, pal::steelLight, pal::steel);
+            cairo_fill(cr);
+        }
+    }
     // the recess: a deep bay with amber warning lamps and a hatch
     if (kind != 0) {
         double x0 = kind == 1 ? W * 0.55 : kind == 3 ? 0 : 0;
@@ -554,10 +587,22 @@ void registerBackgrounds(Registry& r) {
     };
 
     r["sprites/bg/city/city_bkg.png"] = cityBkg;
-    r["sprites/bg/city/building_1.png"] = [](Canvas& c) { cityBuilding(c, kFar, 3); };
-    r["sprites/bg/city/building_2.png"] = [](Canvas& c) { cityBuilding(c, kFar, 1); };
-    r["sprites/bg/city/building_4.png"] = [](Canvas& c) { cityBuilding(c, kMid, 3); };
-    r["sprites/bg/city/building_3.png"] = [](Canvas& c) { cityBuilding(c, kMid, 1); };
+    r["sprites/bg/city/building_1.png"] = [](Canvas& c) {
+        cityBuilding(c, kFar, 3);
+        streetHaze(c, 0.6);
+    };
+    r["sprites/bg/city/building_2.png"] = [](Canvas& c) {
+        cityBuilding(c, kFar, 1);
+        streetHaze(c, 0.55);
+    };
+    r["sprites/bg/city/building_4.png"] = [](Canvas& c) {
+        cityBuilding(c, kMid, 3);
+        streetHaze(c, 0.45);
+    };
+    r["sprites/bg/city/building_3.png"] = [](Canvas& c) {
+        cityBuilding(c, kMid, 1);
+        streetHaze(c, 0.4);
+    };
     r["sprites/bg/city/green_highrise.png"] = greenHighrise;
     r["sprites/bg/city/building_close.png"] = [](Canvas& c) { cityBuilding(c, kNear, 1); };
 

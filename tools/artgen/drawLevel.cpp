@@ -346,29 +346,41 @@ void coinFace(Canvas& c, double cx, double cy, double r, double squash) {
 }
 
 void orb(Canvas& c, double cx, double cy, double rx, double ry) {
-    // the special pickup: a two-coloured energy orb, red and blue swirling together
+    // the special pickup: a round two-coloured energy orb with a lens flare
+    // that fills the width of its frame
     cairo_t* cr = c.cr;
+    double r = std::min(rx, ry) * 0.8;
+    // horizontal flare
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    c.glowDot(0, 0, 1.0, {0.9, 0.5, 1.0}, 0.55);
-    c.circle(0, 0, 0.62);
-    cairo_pattern_t* p = cairo_pattern_create_linear(-0.6, -0.6, 0.6, 0.6);
+    cairo_scale(cr, rx * 1.15, ry * 0.16);
+    c.glowDot(0, 0, 1, {0.95, 0.85, 1.0}, 0.8);
+    cairo_restore(cr);
+    c.glowDot(cx, cy, r * 1.6, {0.85, 0.55, 1.0}, 0.45);
+    c.circle(cx, cy, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
     cairo_pattern_add_color_stop_rgb(p, 0, pal::red.r, pal::red.g, pal::red.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.85, 0.6, 1.0);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.88, 0.62, 1.0);
     cairo_pattern_add_color_stop_rgb(p, 1, pal::blue.r, pal::blue.g, pal::blue.b);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    // swirl
-    cairo_set_line_width(cr, 0.07);
-    c.color(pal::white, 0.85);
-    cairo_arc(cr, -0.15, 0, 0.33, -M_PI * 0.9, 0.1);
+    // the two halves swirl round each other: a chevron and a ring
+    cairo_set_line_width(cr, r * 0.09);
+    c.color(pal::white, 0.9);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx - r * 0.2, cy, r * 0.5, M_PI * 1.05, M_PI * 1.95);
     cairo_stroke(cr);
-    cairo_arc(cr, 0.15, 0, 0.33, M_PI * 0.1, M_PI * 1.1);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx + r * 0.2, cy, r * 0.5, M_PI * 0.05, M_PI * 0.95);
     cairo_stroke(cr);
-    c.glowDot(-0.22, -0.25, 0.22, pal::white, 0.9);
-    cairo_restore(cr);
+    c.polarMark(true, cx - r * 0.42, cy + r * 0.1, r * 0.36, pal::white, 0.9);
+    c.polarMark(false, cx + r * 0.42, cy - r * 0.1, r * 0.36, pal::white, 0.9);
+    c.glowDot(cx - r * 0.35, cy - r * 0.45, r * 0.35, pal::white, 0.8);
+    c.circle(cx, cy, r);
+    c.color(pal::white, 0.7);
+    cairo_set_line_width(cr, r * 0.04);
+    cairo_stroke(cr);
 }
 
 void letterTile(Canvas& c, char letter, int colour /*0 blue, 1 red, 2 grey*/) {

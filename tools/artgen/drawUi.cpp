@@ -454,11 +454,11 @@ void registerUi(Registry& r) {
         // retry, quit, continue centred 106 left, 0 and 106 right, 106 below the centre
         c.techPanel(2, 2, c.W - 4, c.H - 4, pal::steelLight, 22, 0.92);
         c.fillRect(16, 34, c.W - 32, 1, pal::steelLight, 0.5);
-        c.fillRect(16, c.H - 52, c.W - 32, 1, pal::steelLight, 0.5);
-        double cy = c.H / 2 + 106;
-        plate(c, c.W / 2 - 106, cy, 96, 30, "RETRY", pal::blue, 22);
-        plate(c, c.W / 2, cy, 96, 30, "QUIT", pal::red, 22);
-        plate(c, c.W / 2 + 106, cy, 96, 30, "CONTINUE", pal::lime, 22);
+        c.fillRect(16, c.H - 44, c.W - 32, 1, pal::steelLight, 0.5);
+        double cy = std::min(c.H / 2 + 106, c.H - 22);
+        plate(c, c.W / 2 - 106, cy, 94, 28, "RETRY", pal::blue, 21);
+        plate(c, c.W / 2, cy, 94, 28, "QUIT", pal::red, 21);
+        plate(c, c.W / 2 + 106, cy, 94, 28, "CONTINUE", pal::lime, 21);
     };
     r["sprites/UI/Pause Menu/pause_title.png"] = [](Canvas& c) {
         double size = c.fitSize(Font::Ui, c.H * 1.1, c.W, "PAUSED");

@@ -19,7 +19,7 @@ namespace art {
 
 namespace {
 
-constexpr double kGround = 146;  // sole line inside the 175 x 175 source frame
+constexpr double kGround = 145;  // sole line inside the 175 x 175 source frame
 constexpr double kCenterX = 88;
 
 struct Limb {
@@ -65,8 +65,8 @@ double smooth(double t) {
 }
 
 // Body measures in source pixels.
-constexpr double kThigh = 26, kShin = 26, kFoot = 10;
-constexpr double kTorso = 31, kUpperArm = 17, kForearm = 16;
+constexpr double kThigh = 25.3, kShin = 25.3, kFoot = 10;
+constexpr double kTorso = 30, kUpperArm = 16.5, kForearm = 15.5;
 constexpr double kHeadR = 9.4;
 
 struct P2 {
@@ -112,7 +112,8 @@ Joints solve(const Pose& p) {
 }
 
 double lowestY(const Joints& j) {
-    return std::max({j.ankleF.y + 2.5, j.toeF.y + 2, j.ankleB.y + 2.5, j.toeB.y + 2});
+    // the sole's edge: boot radius, ink outline and the light rim below the joint line
+    return std::max({j.ankleF.y + 6.5, j.toeF.y + 5.3, j.ankleB.y + 6.5, j.toeB.y + 5.3});
 }
 
 // ---- drawing ---------------------------------------------------------------
@@ -791,7 +792,26 @@ std::string heroFrameName(HeroSheet s, int i) {
     return buf;
 }
 
-void drawHeroFrame(cairo_t* cr, HeroSheet s, int i) { drawPose(cr, framePose(s, i), suitFor(s == HeroSheet::Red)); }
+void drawHeroFrame(cairo_t* cr, HeroSheet s, int i) {
+    // A thin light rim round the ink outline keeps her readable over dark,
+    // busy backgrounds.
+    Suit look = suitFor(s == HeroSheet::Red);
+    cairo_push_group(cr);
+    drawPose(cr, framePose(s, i), look);
+    cairo_pattern_t* fig = cairo_pop_group(cr);
+    RGB rim = mix(look.light, pal::white, 0.3);
+    for (int k = 0; k < 8; ++k) {
+        double a = k * M_PI / 4;
+        cairo_save(cr);
+        cairo_translate(cr, 1.1 * std::cos(a), 1.1 * std::sin(a));
+        cairo_set_source_rgba(cr, rim.r, rim.g, rim.b, 0.22);
+        cairo_mask(cr, fig);
+        cairo_restore(cr);
+    }
+    cairo_set_source(cr, fig);
+    cairo_paint(cr);
+    cairo_pattern_destroy(fig);
+}
 
 HeroSheetLayout computeHeroLayout(HeroSheet s) {
     const int n = heroFrameCount(s);
@@ -802,6 +822,11 @@ HeroSheetLayout computeHeroLayout(HeroSheet s) {
     std::vector<bool> placed(n, false);
     std::vector<HeroRect> used;
     for (const Forced& f : forcedRows(s)) {
+        HeroRect t = trimOf(s, f.frame);
+        t = {t.x + 1, t.y + 1, t.w - 2, t.h - 2};  // without the pixel of air
+        if (t.x < f.color.x || t.y < f.color.y || t.x + t.w > f.color.x + f.color.w || t.y + t.h > f.color.y + f.color.h)
+            std::fprintf(stderr, "artgen: frame %d of sheet %d (%d,%d %dx%d) overflows its fixed rectangle\n", f.frame + 1,
+                         static_cast<int>(s), t.x, t.y, t.w, t.h);
         L.frames[f.frame] = {heroFrameName(s, f.frame), f.tex, f.color};
         placed[f.frame] = true;
         used.push_back(f.tex);
