@@ -219,6 +219,21 @@ TEST_F(FrameLoop, StartRequestIsAnsweredByTheFirstUpdate) {
     EXPECT_EQ(argNumber(level.second), 12);
 }
 
+TEST_F(FrameLoop, ARequestForNoScreenIsRefused) {
+    startLoop();
+    h.frame();
+    menu.next = ScreenRequest{"shop", {}, {}};
+    eng::log::startCapture();
+    h.frame();
+    auto lines = eng::log::stopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "ERROR: no screen named shop");
+    EXPECT_FALSE(appMain::isLoading());
+    EXPECT_EQ(menu.cleans, 0);
+    h.frame();
+    EXPECT_EQ(menu.updates, 3);
+}
+
 TEST_F(FrameLoop, InputDuringLoadingReachesNoScreen) {
     startLoop();
     h.frame();
