@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/Display.h"
 #include "engine/Files.h"
+#include "engine/Native.h"
 #include "engine/ServiceSettings.h"
 #include "engine/ServicesInternal.h"
 #include "engine/Trace.h"
@@ -331,8 +332,9 @@ namespace eng::services::internal {
 
 void deliverNet() {
     auto& s = gamenet::net();
-    // An open view stays above whatever the game put on the stage since.
-    if (s.overlay && s.overlay->parent() == &display::stage()) {
+    // An open view stays above whatever the game put on the stage since
+    // (an open alert stays above it).
+    if (s.overlay && s.overlay->parent() == &display::stage() && !native::alertOpen()) {
         const auto& kids = display::stage().children();
         if (!kids.empty() && kids.back().get() != s.overlay.get()) s.overlay->toFront();
     }
