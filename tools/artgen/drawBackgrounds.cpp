@@ -254,7 +254,7 @@ void dangerRoom(Canvas& c, double period, bool opening) {
     }
     // floor band with hazard stripes
     c.fillRect(0, H - 56, W, 56, {0.06, 0.065, 0.08});
-    c.hatch(0, H - 54, W, 10, 16, 6, pal::amber, 0.55);
+    c.hatch(0, H - 54, W, 10, period / std::round(period / 16), 6, pal::amber, 0.55);
     c.fillRect(0, H - 56, W, 2, pal::steelLight, 0.5);
     if (opening) {
         // the end of the hall: a broken-open wall onto the night city
@@ -697,7 +697,8 @@ void registerBackgrounds(Registry& r) {
         double W = c.W, H = c.H;
         c.color({0.25, 0.25, 0.28}, 0.55);
         cairo_set_line_width(cr, 0.7);
-        for (double x = -H; x < W + H; x += 6) {
+        const double mesh = W / std::round(W / 6);  // a whole number of meshes per piece
+        for (double x = -H; x < W + H; x += mesh) {
             cairo_move_to(cr, x, 8);
             cairo_line_to(cr, x + H - 8, H);
             cairo_move_to(cr, x + H - 8, 8);
