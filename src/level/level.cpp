@@ -18,6 +18,7 @@
 #include "level/levelManager.h"
 #include "level/levelTitle.h"
 #include "level/mapLoader.h"
+#include "level/namesManager.h"
 #include "level/objectFactory.h"
 #include "level/pauseScreen.h"
 #include "level/physicsManager.h"
@@ -424,6 +425,9 @@ void registerScreen() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Every level object class, and the map name table.
+    objectFactory::registerBuiltInTypes();
+    namesManager::init();
     // Installed once for the whole run, level screen or not.
     eng::events::addSystemListener([](const std::string& type) {
         if (type == "applicationSuspend") {

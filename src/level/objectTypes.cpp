@@ -1,7 +1,10 @@
 // The map types the game builds. Each class module adds its line here; a map
 // type without a line builds nothing.
+#include "level/Checkpoint.h"
 #include "level/Collision.h"
 #include "level/GroundRepeat.h"
+#include "level/Spawn.h"
+#include "level/Trigger.h"
 #include "level/objectFactory.h"
 
 namespace objectFactory {
@@ -11,6 +14,9 @@ void registerBuiltInTypes() {
     if (done) return;
     done = true;
     registerType("Body", [](const MapRecord& r) { return std::make_unique<Collision>(r); });
+    registerType("Checkpoint", [](const MapRecord& r) { return std::make_unique<Checkpoint>(r); });
+    registerType("Spawn", [](const MapRecord& r) { return std::make_unique<Spawn>(r); });
+    registerType("Trigger", [](const MapRecord& r) { return std::make_unique<Trigger>(r); });
     auto strip = [](const MapRecord& r, const std::string& kind) -> std::unique_ptr<RepeatStrip> {
         return std::make_unique<GroundRepeat>(r, kind);
     };

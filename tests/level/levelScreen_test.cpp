@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Events.h"
+#include "engine/Files.h"
+#include "engine/Harness.h"
+#include "engine/Log.h"
+#include "engine/Trace.h"
+#include "frame/main.h"
+#include "frame/screenModule.h"
+#include "level/Character.h"
+#include "level/ingameUI.h"
+#include "level/level.h"
+#include "level/levelManager.h"
+#include "level/mapLoader.h"
+#include "level/namesManager.h"
+#include "level/objectFactory.h"
+#include "services/gameSettings.h"
+#include "services/gameState.h"
+#include "services/spriteManager.h"
+#include "story/commScreen.h"
+
+namespace {
+
+struct Trace {
+    std::vector<nlohmann::json> lines;
+    Trace() {
+        eng::trace::setSink([this](const nlohmann::json& l) { lines.push_back(l); });
+    }
+    ~Trace() { eng::trace::setSink(nullptr); }
+    std::vector<nlohmann::json> of(const std::string& ev) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& l : lines)
+            if (l["ev"] == ev) out.push_back(l);
+        return out;
+    }
+};
+
+eng::Config quiet() {
+    auto c = eng::test::Harness::defaultConfig();
+    c.render = false;
+    return c;
+}
+
+// The real frame loop from start-up straight into the test mode's level, on
+// a small fixture resource folder.
+class LevelScreen : public ::testing::Test {
+protected:
+    void start(const std::string& fixture) {
+        eng::files::setResourceRoot(std::string(KIVEXE_TEST_FIXTURES) + "/levelscreen/" + fixture);
+        levelManager::resetForTests();
+        namesManager::reload();
+        objectFactory::registerBuiltInTypes();
+        appMain::start();
+        appMain::setStartRequest(ScreenRequest::level("modeTest"));
+        for (int i = 0; i < 3000 && !level::getState(); ++i) h.frame();
+        ASSERT_TRUE(level::getState().has_value()) << "the level screen started";
+    }
+    void TearDown() override {
+        level::screen().clean();  // the loop does not clean the screen it stops on
+        appMain::stop();
+        spriteManager::clean();
+        levelManager::resetForTests();
+    }
+    Character& hero() { return *level::getPlayer(); }
+    // Frames until the predicate holds (at most n); answers how many ran.
+    template <class F>
+    int until(F pred, int n = 2000) {
+        for (int i = 1; i <= n; ++i) {
+            h.frame();
+            if (pred()) return i;
+        }
+        return -1;
+    }
+    eng::test::Harness h{quiet()};
+};
+
+}  // namespace
+
+TEST_F(LevelScreen, ScrollHoldsHerAtScreenXHundredAndPartsStreamOneAFrame) {
+    Trace t;
+    start("loop");
+    const size_t partsAtStart = t.of("part").size();
+    for (int i = 0; i < 240; ++i) {
+        h.frame();
+        ASSERT_DOUBLE_EQ(level::scrollLayer(1)->x + hero().body.x, 100) << "frame " << i;
+        ASSERT_DOUBLE_EQ(level::getScroll(), hero().body.x - 100);
+    }
+    // Parts are read when she reaches the loaded end minus the visible right edge.
+    auto parts = t.of("part");
+    ASSERT_GT(parts.size(), partsAtStart);
+    long lastFrame = -1;
+    for (const auto& p : parts) {
+        EXPECT_NE(p["frame"].get<long>(), lastFrame) << "at most one part a frame";
+        lastFrame = p["frame"];
+    }
+    auto states = t.of("state");
+    ASSERT_FALSE(states.empty());
+    const auto& s = states.back();
+    for (const char* key : {"levelState", "x", "y", "polarity", "dead", "scroll", "part", "loadedEnd", "distance", "coins"})
+        EXPECT_TRUE(s.contains(key)) << key;
+}
+
+TEST_F(LevelScreen, PitDeathWaitsOneSecondAndRespawnsAtTheCheckpointInHerColour) {
+    Trace t;
+    start("pit");
+    // Turn red before the checkpoint (at x 800, 32 wide): a tap on the left half.
+    h.tap(60, 160);
+    ASSERT_GT(until([&] { return t.of("checkpoint").size() == 1; }), 0);
+    EXPECT_EQ(t.of("checkpoint")[0]["polarity"], "red");
+    EXPECT_GE(hero().body.x + 25, 816);
+    EXPECT_LT(hero().body.x + 25 - 330.0 / 60, 816) << "taken in the first frame her front edge reached its centre";
+    h.tap(60, 160);  // blue again: she still respawns red
+    ASSERT_GT(until([&] { return hero().isDead(); }), 0);
+    ASSERT_GT(until([&] { return level::getState() == "deadWait"; }, 2), 0);
+    const int deathsBefore = static_cast<int>(t.of("death").size());
+    EXPECT_EQ(deathsBefore, 1);
+    int waited = until([&] { return !t.of("respawn").empty(); }, 120);
+    EXPECT_GE(waited, 59);
+    EXPECT_LE(waited, 61);
+    auto r = t.of("respawn")[0];
+    EXPECT_EQ(r["full"], false);
+    EXPECT_DOUBLE_EQ(r["x"].get<double>(), 800);
+    EXPECT_EQ(r["polarity"], "red");
+    EXPECT_DOUBLE_EQ(hero().body.y, 208);
+    EXPECT_EQ(level::getState(), "play");
+    EXPECT_EQ(t.of("death").size(), 1u) << "the death is counted once";
+}
+
+TEST_F(LevelScreen, RestartGoesBackToTheFirstPart) {
+    Trace t;
+    start("pit");
+    until([&] { return t.of("checkpoint").size() == 1; });
+    level::restartLevel();
+    auto r = t.of("respawn");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["full"], true);
+    EXPECT_DOUBLE_EQ(hero().body.x, 170);
+    EXPECT_EQ(hero().polarity, "blue");
+    EXPECT_EQ(t.of("part").back()["name"], "maps/nextLevel.map");
+}
+
+TEST_F(LevelScreen, LoopTriggerRepeatsItsPartUntilReleasedThenTheMenu) {
+    Trace t;
+    start("loop");
+    // Part 2 holds a loop trigger: once read, reaching the loaded end reads it again.
+    ASSERT_GT(until([&] {
+                  int n = 0;
+                  for (const auto& p : t.of("part")) n += p["name"] == "maps/nextLevelLoop.map";
+                  return n >= 3;
+              }),
+              0);
+    EXPECT_EQ(level::isLooping(), std::optional<std::string>("maps/nextLevelLoop.map"));
+    // The boss triggers fire with no boss: nothing happens (and nothing breaks).
+    EXPECT_EQ(level::getCurrentBoss(), nullptr);
+    level::breakLoop();
+    ASSERT_GT(until([&] { return t.of("part").back()["name"] == "maps/end.map"; }), 0);
+    // The mode has no part left: the level asks for the menu.
+    ASSERT_GT(until([&] { return t.of("request").size() >= 2; }), 0);  // the first is the start request
+    EXPECT_EQ(t.of("request").back()["target"], "menu");
+}
+
+TEST_F(LevelScreen, PauseFreezesTheLevelAndKeysFollowTheTable) {
+    start("loop");
+    h.frames(5);
+    EXPECT_EQ(h.key("menu", "down"), std::nullopt);
+    EXPECT_EQ(level::getState(), "paused");
+    const double x = hero().body.x;
+    h.frames(10);
+    EXPECT_DOUBLE_EQ(hero().body.x, x) << "a paused frame moves nothing";
+    EXPECT_EQ(h.key("back", "up"), std::optional<bool>(true));
+    EXPECT_EQ(level::getState(), "play");
+    h.frame();
+    EXPECT_GT(hero().body.x, x);
+    // Hidden HUD (the crane, a story scene): the back key does not pause.
+    ingameUI::hide();
+    h.key("back", "up");
+    EXPECT_EQ(level::getState(), "play");
+}
+
+TEST_F(LevelScreen, ResultsAndCommSelections) {
+    start("loop");
+    h.frames(2);
+    level::showCommScreen(2);
+    EXPECT_EQ(level::getState(), "commScreen");
+    EXPECT_FALSE(ingameUI::isVisible());
+    h.frame();  // dialogue 2 ends with "nextLevel": the run goes on in the same screen
+    EXPECT_EQ(level::getState(), "wait");
+    EXPECT_TRUE(ingameUI::isVisible());
+    EXPECT_TRUE(ingameUI::isInputEnabled());
+    level::startLevel();
+    EXPECT_EQ(level::getState(), "play");
+    level::showCommScreen(1);
+    h.frame();
+    EXPECT_EQ(level::getState(), "wait");
+    // Results: the quit choice asks for the menu in the next frame.
+    level::showResults(false);
+    EXPECT_EQ(level::getState(), "results");
+    EXPECT_EQ(h.key("back", "up"), std::optional<bool>(true));  // the panel's quit
+    h.frame();
+    h.frame();
+    EXPECT_FALSE(level::getState().has_value()) << "the level screen was cleaned for the menu";
+}
+
+TEST_F(LevelScreen, HudTwoFingersAndTheSlideRelease) {
+    start("loop");
+    h.frames(3);
+    // One finger on each half: she switches and jumps.
+    h.press(2, 100, 160);
+    h.press(3, 380, 160);
+    h.frame();
+    EXPECT_EQ(hero().polarity, "red");
+    EXPECT_EQ(ingameUI::jumpTouches().count(3), 1u);
+    EXPECT_EQ(ingameUI::switchTouches().count(2), 1u);
+    h.frame();
+    EXPECT_EQ(hero().state, "jump");
+    // A slide of 150 units in one event releases the jump.
+    h.frames(2);
+    const double vy = hero().physics.velocity.y;
+    h.move(3, 230, 160);
+    h.frame();
+    EXPECT_TRUE(ingameUI::rePressFlag());
+    EXPECT_EQ(ingameUI::jumpTouches().count(3), 0u);
+    EXPECT_GT(hero().physics.velocity.y, vy) << "upward speed halved";
+    // Lifting it before it moves again clears the re-press flag.
+    h.release(3, 230, 160);
+    h.frame();
+    EXPECT_FALSE(ingameUI::rePressFlag());
+    h.release(2, 100, 160);
+    h.frame();
+    EXPECT_TRUE(ingameUI::switchTouches().empty());
+    EXPECT_EQ(hero().polarity, "red") << "lifting the switch finger does nothing more";
+}
+
+TEST_F(LevelScreen, SwapControlsAndCancelledTouches) {
+    start("loop");
+    gameSettings::setSwapControls(true);
+    h.frames(3);
+    h.tap(100, 160);  // jumps with the halves swapped
+    h.frame();
+    EXPECT_EQ(hero().polarity, "blue");
+    EXPECT_EQ(hero().state, "jump");
+    h.frames(60);
+    h.press(4, 100, 160);
+    h.frame();
+    ASSERT_EQ(ingameUI::jumpTouches().count(4), 1u);
+    h.touch("cancelled", 100, 160, 4);
+    h.frame();
+    EXPECT_EQ(ingameUI::jumpTouches().count(4), 0u) << "a cancelled touch counts as ended";
+    gameSettings::setSwapControls(false);
+}
+
+TEST_F(LevelScreen, PauseAreaConsumesOnlyTouchesThatBeganOnIt) {
+    start("loop");
+    h.frames(3);
+    h.press(5, 380, 100);  // a jump touch
+    h.frame();
+    ASSERT_EQ(ingameUI::jumpTouches().count(5), 1u);
+    // It ends over the pause area: the HUD still gets its release.
+    h.release(5, 30, 20);
+    h.frame();
+    EXPECT_EQ(ingameUI::jumpTouches().count(5), 0u);
+    EXPECT_EQ(level::getState(), "play");
+    // A touch that begins on the pause area toggles the pause and does not jump.
+    h.tap(30, 20, 6);
+    h.frame();
+    EXPECT_EQ(level::getState(), "paused");
+    EXPECT_EQ(ingameUI::jumpTouches().count(6), 0u);
+}
+
+TEST_F(LevelScreen, DeathOutsidePlayStillGoesThroughTheDeathWait) {
+    start("loop");
+    h.frames(3);
+    level::showCommScreen(1);
+    h.frame();
+    ASSERT_EQ(level::getState(), "wait");
+    hero().killPlayer();
+    h.frame();
+    EXPECT_EQ(level::getState(), "deadWait");
+    h.frames(62);
+    EXPECT_EQ(level::getState(), "play");
+    EXPECT_FALSE(hero().isDead());
+}
+
+TEST_F(LevelScreen, LateCraneCompletionDoesNothing) {
+    start("loop");
+    h.frames(2);
+    // Not carrying her in: a crane report is ignored.
+    level::winchFinished();
+    h.frame();
+    EXPECT_EQ(level::getState(), "play");
+    appMain::stop();
+    level::winchFinished();  // after clean
+    SUCCEED();
+}
