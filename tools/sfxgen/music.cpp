@@ -635,7 +635,9 @@ Stereo renderPiece(const PieceRecipe& p) {
                 double vel = fillBar && s >= 8 ? 0.35 + 0.08 * (s - 8) : 0.75;
                 cv.add(snare(vel, hs), pos, 0.05, 0.25, 0.0);
             }
-            char h = st.hat[size_t(inten)][size_t(s)];
+            // the second half of a longer piece lifts: busier hats
+            bool lift = p.bars >= 8 && bar >= p.bars / 2;
+            char h = st.hat[size_t(std::min(2, inten + (lift ? 1 : 0)))][size_t(s)];
             if (drums && has(HAT) && h != '.') {
                 bool open = has(OPENHAT) && s % 4 == 2;
                 Rng feel(hs * 2654435761ull);
@@ -727,7 +729,10 @@ Stereo renderPiece(const PieceRecipe& p) {
             for (int s = 0; s < 16; ++s) {
                 char c = st.arp[size_t(s)];
                 if (c < '0' || c > '5') continue;
+                // ... and the arpeggio climbs an octave in every other bar of it
+                bool up = p.bars >= 8 && bar >= p.bars / 2 && bar % 2 == 1 && !st.selfLoop;
                 int midi = degToMidi(st, tones[c - '0']) + 12;
+                if (up && midi + 12 <= 91) midi += 12;   // not into a whistle
                 double vel = 0.5 + (s % 4 == 0 ? 0.2 : 0.0);
                 cv.add(arpNote(st, midi, stepLen * 3 / 4, vel, seed + uint64_t(bar * 16 + s)), stepAt(bar, s),
                        (s % 2 ? 0.35 : -0.35), 0.3, 0.25, true);
