@@ -107,7 +107,19 @@ std::optional<double> mp3(const std::string& b) {
     size_t x = at + 4 + side;
     if (x + 12 <= b.size() && (b.compare(x, 4, "Xing") == 0 || b.compare(x, 4, "Info") == 0)) {
         uint32_t flags = be32(b, x + 4);
-        if (flags & 1) return double(be32(b, x + 8)) * first->samples * 1000.0 / first->sampleRate;
+        if (flags & 1) {
+            double samples = double(be32(b, x + 8)) * first->samples;
+            // A LAME tag after the optional fields gives the encoder delay and
+            // the padding, which gapless decoders leave out.
+            size_t t = x + 12 + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
+            if (t + 24 <= b.size() && (b.compare(t, 4, "LAME") == 0 || b.compare(t, 4, "Lavc") == 0 ||
+                                       b.compare(t, 4, "Lavf") == 0)) {
+                int delay = (uint8_t(b[t + 21]) << 4) | (uint8_t(b[t + 22]) >> 4);
+                int padding = ((uint8_t(b[t + 22]) & 15) << 8) | uint8_t(b[t + 23]);
+                if (delay + padding < samples) samples -= delay + padding;
+            }
+            return samples * 1000.0 / first->sampleRate;
+        }
     }
     size_t v = at + 4 + 32;
     if (v + 18 <= b.size() && b.compare(v, 4, "VBRI") == 0)

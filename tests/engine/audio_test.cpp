@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include <SDL.h>
@@ -271,6 +273,22 @@ TEST(AudioFileInfo, ReadsLengthsFromHeaders) {
     }
     EXPECT_NEAR(*audiofile::durationMs(mp3), 10 * 1152 * 1000.0 / 44100, 0.01);
     EXPECT_FALSE(audiofile::durationMs("plain text"));
+
+    // A Xing/Info frame with a LAME tag: frame count less encoder delay and padding.
+    std::string info(417, '\0');
+    const unsigned char head[4] = {0xFF, 0xFB, 0x90, 0x00};
+    for (int i = 0; i < 4; ++i) info[size_t(i)] = char(head[i]);
+    size_t x = 4 + 32;
+    info.replace(x, 4, "Info");
+    info[x + 7] = 0x0F;                 // frames, bytes, TOC and quality present
+    info[x + 11] = 100;                 // 100 frames
+    size_t tag = x + 12 + 4 + 100 + 4;
+    info.replace(tag, 9, "LAME3.100");
+    info[tag + 21] = char(1728 >> 4);   // delay 1728, padding 2624
+    info[tag + 22] = char(((1728 & 15) << 4) | (2624 >> 8));
+    info[tag + 23] = char(2624 & 255);
+    std::string withNext = info + std::string(mp3.end() - 417, mp3.end());
+    EXPECT_NEAR(*audiofile::durationMs(withNext), (100 * 1152 - 1728 - 2624) * 1000.0 / 44100, 0.01);
     testsupport::removeDir(dir);
 }
 
@@ -335,6 +353,44 @@ TEST(AudioMixer, SmokeRunOnTheDummyDriver) {
     audio::dispose(chunk);
     audio::close();
     testsupport::removeDir(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The null backend's lengths are the ones the mixer decodes, for the game's
+// own sound files (the music is checked on its first piece of each folder).
+TEST(AudioFileInfo, HeaderLengthsMatchTheDecodedGameSounds) {
+    namespace fs = std::filesystem;
+    fs::path root = KIVEXE_RESOURCE_DIR;
+    if (!fs::exists(root / "sounds")) GTEST_SKIP() << "no sound content built";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0);
+    std::vector<fs::path> files;
+    for (auto& e : fs::recursive_directory_iterator(root / "sounds"))
+        if (e.path().extension() == ".mp3") files.push_back(e.path());
+    for (const char* music : {"music", "music_android"}) {
+        if (!fs::exists(root / music)) continue;
+        std::set<fs::path> folders;
+        for (auto& e : fs::recursive_directory_iterator(root / music))
+            if (e.is_regular_file() && folders.insert(e.path().parent_path()).second) files.push_back(e.path());
+    }
+    ASSERT_FALSE(files.empty());
+    for (auto& f : files) {
+        auto header = audiofile::durationMsOfFile(f.string());
+        Mix_Chunk* c = Mix_LoadWAV(f.string().c_str());
+        ASSERT_NE(c, nullptr) << f;
+        double decoded = c->alen / 4.0 / 44.1;
+        Mix_FreeChunk(c);
+        ASSERT_TRUE(header) << f;
+        EXPECT_NEAR(*header, decoded, 1.0) << f;
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
