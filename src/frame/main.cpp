@@ -37,7 +37,7 @@ struct Loop {
     double lastFrameTime = 0;  // engine clock, ms
     std::optional<ScreenRequest> startRequest;
     bool firstUpdateDone = false;
-    int keyListener = 0, touchListener = 0, frameListener = 0;
+    int keyListener = 0, touchListener = 0, frameListener = 0, shutdownHook = 0;
     bool registered = false;
 };
 Loop loop;
@@ -152,6 +152,12 @@ void start() {
     loop.touchListener = eng::events::addTouchListener(touch);
     loop.frameListener = eng::events::addFrameListener(frame);
     loop.registered = true;
+    // When the run ends (quit, window closed, --frames reached) the screen
+    // still running gives back what it built, so nothing is torn down behind it.
+    loop.shutdownHook = eng::app::addShutdownHook([] {
+        if (loop.current && !loop.loading) loop.current->clean();
+        loop.current = nullptr;
+    });
 }
 
 void frame() {
@@ -251,6 +257,7 @@ void stop() {
         eng::events::removeKeyListener(loop.keyListener);
         eng::events::removeTouchListener(loop.touchListener);
         eng::events::removeFrameListener(loop.frameListener);
+        eng::app::removeShutdownHook(loop.shutdownHook);
     }
     loop = Loop{};
     global::CURRENT_SCREEN = nullptr;
