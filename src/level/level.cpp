@@ -416,6 +416,8 @@ void dropPending(std::unique_ptr<LevelObject>& object) {
 
 }  // namespace internal
 
+const std::vector<std::unique_ptr<LevelObject>>& activeObjects() { return data().active; }
+
 ScreenModule& screen() {
     static LevelScreen s;
     return s;

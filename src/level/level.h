@@ -3,8 +3,10 @@
 // layers, the heroine, the scroll, the current boss, the part loop and the
 // state questions. The screen-module side (init, update, clean, the touch,
 // back and menu handlers, the state machine) lives with it in level.cpp.
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Display.h"
 
@@ -94,6 +96,9 @@ void setUnpaused();
 void storyFinished();
 void tutorialFinished();
 void tutorialLevelFinished();
+
+// The initialised objects, in the order they were initialised (tests, debug).
+const std::vector<std::unique_ptr<LevelObject>>& activeObjects();
 
 // The level as a screen module (the frame loop runs it for "level").
 ScreenModule& screen();

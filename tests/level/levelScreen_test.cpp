@@ -128,6 +128,31 @@ TEST_F(LevelScreen, PitDeathWaitsOneSecondAndRespawnsAtTheCheckpointInHerColour)
     EXPECT_EQ(t.of("death").size(), 1u) << "the death is counted once";
 }
 
+// What a partial reset keeps: the objects saved at the checkpoint come back
+// (cleaned and queued again), those built after it are gone until their part
+// is read again.
+TEST_F(LevelScreen, PartialResetRequeuesSavedObjectsAndDropsLaterOnes) {
+    Trace t;
+    start("pit");
+    auto count = [](double partStart) {
+        auto inPart = [&](const LevelObject& o) { return o.properties.x >= partStart && o.properties.x < 2400; };
+        int n = 0;
+        for (const auto& o : level::activeObjects()) n += inPart(*o);
+        for (const auto& o : objectFactory::pending()) n += inPart(*o);
+        return n;
+    };
+    ASSERT_GT(until([&] { return hero().isDead(); }), 0);
+    EXPECT_EQ(count(1600), 1) << "the second part's block was read after the checkpoint";
+    ASSERT_GT(until([&] { return !t.of("respawn").empty(); }), 0);
+    EXPECT_EQ(count(1600), 0) << "dropped by the reset";
+    int saved = 0;
+    for (const auto& o : objectFactory::pending()) saved += o->saved;
+    for (const auto& o : level::activeObjects()) saved += o->saved;
+    EXPECT_EQ(saved, 2) << "the first part's block and the checkpoint come back";
+    EXPECT_DOUBLE_EQ(mapLoader::state().loadedEnd, 1600) << "the loaded end goes back to the checkpoint's";
+    ASSERT_GT(until([&] { return count(1600) == 1; }), 0) << "the second part is read again";
+}
+
 TEST_F(LevelScreen, RestartGoesBackToTheFirstPart) {
     Trace t;
     start("pit");
