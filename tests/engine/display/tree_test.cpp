@@ -193,3 +193,35 @@ TEST_F(DisplayTest, CountFindAndDump) {
     EXPECT_NE(dump.find("text=\"Hi\" font=\"Insane Hours 2\" fontSize=14 color=255,255,0"), std::string::npos)
         << dump;
 }
+
+TEST_F(DisplayTest, CustomNodesDrawWithTheInheritedAlphaAndMatrix) {
+    auto g = display::newGroup();
+    g->x = 10;
+    g->alpha = 0.5;
+    auto node = display::newCustom(g);
+    node->x = 5;
+    node->alpha = 0.5;
+    double seenAlpha = -1;
+    Point seenOrigin;
+    node->onDraw = [&](RenderContext&, const Matrix& m, double a) {
+        seenAlpha = a;
+        seenOrigin = m.apply(0, 0);
+    };
+    struct Null : RenderContext {
+        void drawImage(const TextureRef&, double, double, double, double, const Matrix&, double, double, double,
+                       double, Color, double, BlendMode) override {}
+        void drawTriangles(const std::vector<Point>&, const Matrix&, Color, double, BlendMode) override {}
+    } rc;
+    display::stage().draw(rc, display::stage().localMatrix(), 1);
+    EXPECT_DOUBLE_EQ(seenAlpha, 0.25);
+    EXPECT_DOUBLE_EQ(seenOrigin.x, 15);
+    // Without a box it adds nothing to its group's bounds; with one it does.
+    display::newRect(g, 0, 0, 2, 2);
+    EXPECT_DOUBLE_EQ(g->contentBounds().xMax, 12);
+    node->onBox = [] { return std::optional<Bounds>(Bounds{-1, -1, 20, 1}); };
+    EXPECT_DOUBLE_EQ(g->contentBounds().xMax, 35);
+    g->isVisible = false;
+    seenAlpha = -1;
+    display::stage().draw(rc, display::stage().localMatrix(), 1);
+    EXPECT_DOUBLE_EQ(seenAlpha, -1);
+}
