@@ -9,6 +9,7 @@
 #include "level/GroundRepeat.h"
 #include "level/RepeatTile.h"
 #include "level/level.h"
+#include "level/levelInternal.h"
 #include "level/levelManager.h"
 #include "level/objectFactory.h"
 #include "level/physicsManager.h"
@@ -244,4 +245,20 @@ TEST(Terrain, GimmickWallsReachEightUnitsBeyondTheRecord) {
     platform::freeGimmickWalls(o);
     for (auto& c : o.walls) spriteManager::freeObject(c);
     o.sprites->removeSelf();
+}
+
+TEST(Terrain, StripDroppedBeforeInitIsForgotten) {
+    TerrainWorld w;
+    objectFactory::registerBuiltInTypes();
+    MapRecord r = record("GroundRepeat", 0, 240, 320, 80);
+    LevelObject* built = objectFactory::build(r);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(objectFactory::strip(objectFactory::StripKind::Ground), built);
+    // A reset drops it from the pending list without ever initialising it.
+    auto& pending = objectFactory::pending();
+    ASSERT_EQ(pending.back().get(), built);
+    level::internal::dropPending(pending.back());
+    pending.pop_back();
+    EXPECT_EQ(objectFactory::strip(objectFactory::StripKind::Ground), nullptr)
+        << "the next record of the kind builds a new strip";
 }
