@@ -1,0 +1,83 @@
+// A fixture level played by the executable with scripted touches, as an
+// outside check sees it through --trace.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/Harness.h"
+
+namespace {
+
+std::vector<nlohmann::json> play(const std::string& fixture, int frames, const std::string& input, std::string& out) {
+    std::string dir = eng::test::makeTempDir("kivexe-level");
+    std::string in = dir + "/in.txt", tr = dir + "/trace.jsonl";
+    std::ofstream(in) << input;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KIVEXE_BINARY +
+                      "' --headless --size 240x160 --seed 3 --resources '" + KIVEXE_TEST_FIXTURES + "/levelscreen/" +
+                      fixture + "' --documents '" + dir + "/docs' --input '" + in + "' --trace '" + tr +
+                      "' --request level modeTest --frames " + std::to_string(frames) + " >'" + dir +
+                      "/out.txt' 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<nlohmann::json> lines;
+    std::ifstream t(tr);
+    for (std::string l; std::getline(t, l);) lines.push_back(nlohmann::json::parse(l));
+    std::ifstream o(dir + "/out.txt");
+    out.assign(std::istreambuf_iterator<char>(o), {});
+    eng::test::removeTree(dir);
+    return lines;
+}
+
+std::vector<nlohmann::json> only(const std::vector<nlohmann::json>& lines, const std::string& ev) {
+    std::vector<nlohmann::json> r;
+    for (const auto& l : lines)
+        if (l["ev"] == ev) r.push_back(l);
+    return r;
+}
+
+}  // namespace
+
+TEST(LevelHeadless, PitDeathRespawnAtTheCheckpointThenPauseAndQuit) {
+    std::string out;
+    // The level starts at frame 128 (after the test mode's loading); a tap on
+    // the left half turns her red before the checkpoint at x 800.
+    auto lines = play("pit", 800,
+                      "150 touch began 60 160 1\n150 touch ended 60 160 1\n"
+                      "700 key back up\n"
+                      "702 touch began 240 200 1\n702 touch ended 240 200 1\n",
+                      out);
+    auto screens = only(lines, "screen");
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[1]["name"], "level");
+    const long start = screens[1]["frame"];
+
+    // While she plays, the scroll holds her at screen x 100.
+    int checked = 0;
+    for (const auto& s : only(lines, "state")) {
+        if (!s.contains("levelState") || s["frame"].get<long>() <= start) continue;
+        EXPECT_NEAR(s["x"].get<double>() - s["scroll"].get<double>(), 100, 1e-6) << s.dump();
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+
+    auto cp = only(lines, "checkpoint");
+    ASSERT_EQ(cp.size(), 1u);
+    EXPECT_EQ(cp[0]["polarity"], "red");
+    auto deaths = only(lines, "death");
+    auto respawns = only(lines, "respawn");
+    ASSERT_GE(deaths.size(), 1u);
+    ASSERT_GE(respawns.size(), 1u);
+    // One second of death wait (60 frames), then back at the checkpoint in red.
+    EXPECT_NEAR(respawns[0]["frame"].get<double>() - deaths[0]["frame"].get<double>(), 61, 1);
+    EXPECT_DOUBLE_EQ(respawns[0]["x"].get<double>(), 800);
+    EXPECT_EQ(respawns[0]["polarity"], "red");
+    EXPECT_EQ(respawns[0]["full"], false);
+
+    // Pause (back key) and the overlay's quit: back to the menu.
+    auto req = only(lines, "request");
+    ASSERT_GE(req.size(), 2u);
+    EXPECT_EQ(req.back()["target"], "menu");
+    EXPECT_EQ(screens.back()["name"], "menu");
+    EXPECT_EQ(out.find("not freed"), std::string::npos) << out;
+}
