@@ -17,10 +17,13 @@
 #include "level/level.h"
 #include "level/physicsManager.h"
 #include "services/achievementManager.h"
+#include "services/audioManager.h"
+#include "services/debugStats.h"
 #include "services/gameSettings.h"
 #include "services/gameState.h"
 #include "services/gameStatsManager.h"
 #include "services/menuDebug.h"
+#include "services/musicManager.h"
 #include "services/spriteManager.h"
 #include "services/statsManager.h"
 
@@ -39,6 +42,7 @@ struct Loop {
     bool firstUpdateDone = false;
     int keyListener = 0, touchListener = 0, frameListener = 0, shutdownHook = 0;
     bool registered = false;
+    double loadStartMs = 0;  // the last frame before a screen switch
 };
 Loop loop;
 std::map<std::string, ScreenModule*> screens;
@@ -123,7 +127,8 @@ void start() {
     ensureScreens();
     achievementManager::init();
     statsManager::init();
-    // 8. Frame statistics init: no frame-statistics module yet.
+    // 8. Frame statistics (they do nothing without DEBUG).
+    debugStats::init();
     // 9. The collision world.
     physicsManager::init();
     // 10. The loading screen (picture, bar, house-ad banner).
@@ -135,8 +140,11 @@ void start() {
     gameStatsManager::init();
     // 13. The common files.
     loadingScreen::loadCommonFiles();
-    // 14. The sound table: no sound-effects module yet.
-    // 15. The menu track and the three boss pieces: no music module yet.
+    // 14. The sound table; a changed volume is applied at once from now on.
+    audioManager::loadSounds();
+    gameSettings::setVolumeListeners(musicManager::setVolume, audioManager::setVolume);
+    // 15. The menu track and the three boss pieces, kept for the run.
+    musicManager::loadMenuMusic();
     // 16. Loop state.
     loop.justSwitched = true;
     loop.pending.reset();
@@ -174,7 +182,9 @@ void frame() {
         return;
     }
 
-    // 1. Frame statistics: end "render", start "mainLoop" (no frame-statistics module yet).
+    // 1. Frame statistics: end "render", start "mainLoop".
+    debugStats::endTime("render");
+    debugStats::startTime("mainLoop");
 
     // 2. The load that just ended: the new screen.
     if (loop.pending) {
@@ -191,6 +201,7 @@ void frame() {
 
     // 3. After a switch: the load time (frame statistics) and the texture memory.
     if (loop.justSwitched) {
+        if (loop.loadStartMs > 0) debugStats::setLoadTime(eng::clock::nowMs() - loop.loadStartMs);
         if (global::DEBUG && !menuDebug::isDBLogging())
             eng::log::print("TextureMemoryUsed: " + megabytes(eng::native::textureMemoryUsed()) + " MB");
         loop.justSwitched = false;
@@ -201,7 +212,8 @@ void frame() {
     const double dt = std::min((now - loop.lastFrameTime) / 1000.0, MAX_DT);
     loop.lastFrameTime = now;
 
-    // 5. Frame statistics update (no frame-statistics module yet).
+    // 5. Frame statistics.
+    debugStats::update(dt);
 
     // 6. The screen.
     std::optional<ScreenRequest> answer = loop.current->update(dt);
@@ -216,22 +228,26 @@ void frame() {
     }
     loop.pending = answer;
 
-    // 7. The sound effects' replay clocks: no sound-effects module yet.
-    // 8. Music resume rule (shouldMusicBePlaying and the music paused with no
-    //    switch pending: unpause everything): no music module yet.
-    (void)loop.current->shouldMusicBePlaying();
+    // 7. The sound effects' replay clocks.
+    audioManager::update(dt);
+    // 8. The screen wants music while the music channel is paused and no
+    //    switch is pending: everything resumes.
+    if (loop.current->shouldMusicBePlaying() && musicManager::isNotPlaying()) audioManager::unpauseAll();
 
     // 9. A request: clean, show the loading screen, declare the pools.
     if (loop.pending) {
         const ScreenRequest& r = *loop.pending;
         eng::trace::event("request", {{"target", r.target}, {"args", argsJson(r.first, r.second)}});
+        loop.loadStartMs = now;
         loop.current->clean();
         loadingScreen::show(r.target, r.first, r.second);
         if (r.target == "level") spriteManager::initPools(argText(r.first), argNumber(r.second).value_or(1));
         loop.loading = true;
     }
 
-    // 10. Frame statistics: end "mainLoop", start "render" (no frame-statistics module yet).
+    // 10. Frame statistics: end "mainLoop", start "render".
+    debugStats::endTime("mainLoop");
+    debugStats::startTime("render");
 }
 
 bool touch(const eng::TouchEvent& event) {

@@ -1,9 +1,7 @@
 #pragma once
 // Where the level screen, the heroine and the flow objects reach the sound
-// effects, the music and the particle effects. FORWARDING POINT: until the
-// sound, music and particle modules exist these calls do nothing; once they
-// do, each call forwards to its module (audioManager, musicManager,
-// particleManager) and this file is the only place that changes.
+// effects, the music and the particle effects: each call forwards to its
+// module (audioManager, musicManager, particleManager).
 #include <optional>
 #include <string>
 
@@ -15,6 +13,11 @@ void playSound(const std::string& key);
 void stopSound(const std::string& key);
 void stopAll();
 void restartLevel();
+// The pause overlay shown and hidden: every channel paused, then resumed.
+void pauseAll();
+void unpauseAll();
+// Every channel, the music's too (the story's "fadeSound").
+void fadeOutAll(double ms);
 
 // Music.
 void loadLevelMusic(const std::string& modeName, std::optional<int> arg);
@@ -24,6 +27,8 @@ void restartMusic();
 void unloadLevelMusic();
 void appResume();
 void playBossMusic();
+void playTrack(const std::string& name);
+void stopTrack();
 
 // Particle effects.
 void particlesInit(const std::string& modeName);
@@ -32,7 +37,8 @@ void particlesReset();
 void particlesPause();
 void particlesUnpause();
 void particlesClean();
-// The burst in a colour at a level position.
-void explosion(double x, double y, const std::string& polarity);
+// The burst in a colour at a level position (flashOnly: the flash alone;
+// levelSpace: the pieces stay in the level's scrolling layer 5).
+void explosion(double x, double y, const std::string& polarity, bool flashOnly = false, bool levelSpace = false);
 
 }  // namespace levelAudio

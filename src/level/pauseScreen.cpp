@@ -3,6 +3,7 @@
 
 #include "frame/global.h"
 #include "frame/standIns/standInButtons.h"
+#include "level/levelAudio.h"
 
 namespace pauseScreen {
 namespace {
@@ -31,9 +32,11 @@ void show() {
     selection.reset();
     group->isVisible = true;
     group->toFront();
+    levelAudio::pauseAll();
 }
 
 void hide() {
+    if (group && group->isVisible) levelAudio::unpauseAll();
     if (group) group->isVisible = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "services/debugStats.h"
 
 namespace physicsManager {
 namespace {
@@ -129,6 +130,7 @@ void addBody(PhysicsBody* body) {
     size_t i = bodyList.size();
     while (i > 0 && left < leftEdge(bodyList[i - 1])) --i;
     bodyList.insert(bodyList.begin() + static_cast<long>(i), body);
+    debugStats::setCounter("physicsBodies", double(bodyList.size()));
 }
 
 void removeBody(PhysicsBody* body) {
@@ -136,6 +138,7 @@ void removeBody(PhysicsBody* body) {
     if (it == bodyList.end()) return;
     bodyList.erase(it);
     if (cursor > 0) --cursor;
+    debugStats::setCounter("physicsBodies", double(bodyList.size()));
 }
 
 bool checkBoxSweep(const Bounds& box, Vec2& move, bool upsideDown, SweepResult** out) {

@@ -6,6 +6,9 @@
 #include "frame/global.h"
 #include "frame/loadingScreen.h"
 #include "frame/standIns/standInButtons.h"
+#include "services/audioManager.h"
+#include "services/menuDebug.h"
+#include "services/musicManager.h"
 
 namespace standIns {
 namespace {
@@ -35,24 +38,63 @@ public:
         }
         setLevel(storyLevel_);
         setScene(scene_);
-        // The real menu starts the "menu" track and applies the sound volume here.
+        // The debug page, reached by the "DEBUG" text only with DEBUG on.
+        onDebugPage_ = false;
+        menuDebug::init(group_);
+        if (global::DEBUG) {
+            auto debugText = eng::display::newText(group_, "DEBUG", global::SCREEN_WIDTH - 30,
+                                                   global::SCREEN_HEIGHT - 15, global::DB_FONT, 15);
+            debugText->name = "menu:DEBUG";
+            debugText->addTouchListener([this](const eng::TouchEvent& e) {
+                if (e.phase == "ended" && !onDebugPage_) debugAsked_ = true;
+                return true;
+            });
+        }
+        musicManager::playTrack("menu");
         loadingScreen::doneLoading();
+        audioManager::setVolume();
     }
 
     std::optional<ScreenRequest> update(double) override {
+        if (onDebugPage_) {
+            auto answer = menuDebug::update();
+            if (answer && answer->page == "main") {
+                menuDebug::hide();
+                onDebugPage_ = false;
+            } else if (answer && answer->request) {
+                return answer->request;
+            }
+            return std::nullopt;
+        }
+        if (debugAsked_) {
+            debugAsked_ = false;
+            menuDebug::show();
+            if (auto g = menuDebug::pageGroup()) g->toFront();
+            onDebugPage_ = true;
+            return std::nullopt;
+        }
         auto r = request_;
         request_.reset();
         return r;
     }
 
     void clean() override {
+        musicManager::fadeOut(200);
+        menuDebug::clean();
+        onDebugPage_ = debugAsked_ = false;
         buttons_.clear();
         if (group_) group_->removeSelf();
         group_.reset();
         request_.reset();
     }
 
-    void touchHandler(const eng::TouchEvent& e) override { buttons_.touch(e); }
+    void touchHandler(const eng::TouchEvent& e) override {
+        if (onDebugPage_) {
+            menuDebug::anyTouched(e);
+            return;
+        }
+        buttons_.touch(e);
+    }
 
     // As on the title page: the back key ends the application.
     std::optional<bool> backHandler() override {
@@ -78,6 +120,8 @@ private:
     size_t levelButton_ = 0, sceneButton_ = 0;
     int storyLevel_ = 1;  // kept for the run, like the real menu's last page
     int scene_ = 1;
+    bool onDebugPage_ = false;
+    bool debugAsked_ = false;
 };
 
 }  // namespace
