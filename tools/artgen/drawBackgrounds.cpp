@@ -224,37 +224,61 @@ void greenHighrise(Canvas& c) {
 // ---- intro strip ----------------------------------------------------------------
 
 void dangerRoom(Canvas& c, double period, bool opening) {
-    // the laboratory's test hall: dark panelled wall, a red-and-blue light strip,
-    // warning stripes at the floor; periodic so the tiles join.
+    // the laboratory's test hall: hexagonal wall plates, a red-and-blue light
+    // strip, observation windows high up and a hazard-striped floor; periodic
+    // in its advance so the tiles join
     cairo_t* cr = c.cr;
     double W = c.W, H = c.H;
-    c.vgrad(0, 0, W, H, {0.10, 0.11, 0.15}, {0.03, 0.035, 0.05});
+    c.vgrad(0, 0, W, H, {0.11, 0.12, 0.17}, {0.03, 0.035, 0.05});
     int cols = std::max(1, static_cast<int>(std::round(period / 60)));
     double pw = period / cols;
-    for (int i = 0; i <= cols; ++i) {
+    // observation windows along the top, lit from inside
+    for (int i = 0; i * pw < W; ++i) {
         double x = i * pw;
-        if (x > W) break;
-        c.fillRect(x, 0, 2, H, pal::ink, 0.8);
-        c.fillRect(x + 2, 0, 1, H, pal::steelMid, 0.25);
-        for (double y = 50; y < H - 60; y += 70) {
-            c.cutRect(x + 10, y, pw - 20, 52, 6);
-            c.color(pal::steel, 0.35);
+        c.cutRect(x + 6, 42, pw - 12, 34, 6);
+        c.setVGrad(42, 76, {0.25, 0.45, 0.65}, {0.08, 0.14, 0.24});
+        cairo_fill(cr);
+        c.fillRect(x + 6, 58, pw - 12, 1, pal::white, 0.15);
+        if (i % 2 == 0) c.glowDot(x + pw * 0.5, 60, 8, {1.0, 0.9, 0.7}, 0.4);
+    }
+    // hexagonal plates
+    double hr = pw / 2 - 4;
+    for (int i = 0; i * pw < W + pw; ++i) {
+        for (int row = 0; row < 3; ++row) {
+            double cx = i * pw + pw / 2, cy = 120 + row * (hr * 1.75);
+            if (cy + hr > H - 70) break;
+            cairo_new_path(cr);
+            for (int k = 0; k < 6; ++k) {
+                double a = M_PI / 6 + k * M_PI / 3;
+                cairo_line_to(cr, cx + hr * std::cos(a), cy + hr * std::sin(a));
+            }
+            cairo_close_path(cr);
+            c.setVGrad(cy - hr, cy + hr, {0.17, 0.19, 0.25}, {0.08, 0.09, 0.12});
             cairo_fill_preserve(cr);
-            c.color(pal::ink, 0.6);
-            cairo_set_line_width(cr, 1);
+            c.color(pal::ink, 0.8);
+            cairo_set_line_width(cr, 1.4);
             cairo_stroke(cr);
+            c.circle(cx, cy, 2.2);
+            c.color(row == 1 ? pal::amber : pal::steelMid, row == 1 ? 0.8 : 0.5);
+            cairo_fill(cr);
         }
     }
-    // light strip: red and blue halves alternate
-    for (double x = 0; x < W; x += period / 4) {
-        bool red = static_cast<int>(std::round(x / (period / 4))) % 2 == 0;
+    // seams between the wall columns
+    for (int i = 0; i * pw <= W; ++i) c.fillRect(i * pw - 1, 80, 2, H - 150, pal::ink, 0.7);
+    // light strip: red and blue halves alternate, with their shapes
+    for (int i = 0; i * period / 4 < W; ++i) {
+        double x = i * period / 4;
+        bool red = i % 2 == 0;
         c.fillRect(x, 28, period / 4, 5, polar(red), 0.9);
         c.fillRect(x, 29.5, period / 4, 2, pal::white, 0.6);
         c.glowDot(x + period / 8, 30, 40, polar(red), 0.18);
+        c.polarMark(red, x + period / 8, 16, 10, polar(red), 0.8);
     }
-    // floor band with hazard stripes
+    c.fillRect(0, 0, W, 8, pal::ink, 0.8);
+    // floor: grating and hazard stripes
     c.fillRect(0, H - 56, W, 56, {0.06, 0.065, 0.08});
     c.hatch(0, H - 54, W, 10, period / std::round(period / 16), 6, pal::amber, 0.55);
+    for (double x = 0; x < W; x += period / std::round(period / 8)) c.fillRect(x, H - 40, 1, 40, pal::steelMid, 0.25);
     c.fillRect(0, H - 56, W, 2, pal::steelLight, 0.5);
     if (opening) {
         // the end of the hall: a broken-open wall onto the night city
@@ -267,6 +291,17 @@ void dangerRoom(Canvas& c, double period, bool opening) {
         }
         c.fillRect(W * 0.43, 40, 8, H - 110, pal::steel);
         c.fillRect(W * 0.95, 40, 8, H - 110, pal::steel);
+        // torn edges of the wall
+        Rng t(5);
+        for (int i = 0; i < 10; ++i) {
+            double y = 40 + i * (H - 110) / 10;
+            cairo_move_to(cr, W * 0.45, y);
+            cairo_line_to(cr, W * 0.45 + t.range(6, 18), y + 6);
+            cairo_line_to(cr, W * 0.45, y + 14);
+            cairo_close_path(cr);
+            c.color(pal::steel);
+            cairo_fill(cr);
+        }
     }
 }
 

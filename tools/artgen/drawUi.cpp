@@ -274,7 +274,6 @@ void commWindow(Canvas& c, bool red) {
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     c.polarMark(red, red ? 16 : W - 16, 14, 10, col);
-    c.text(Font::Story, 8, red ? W - 14 : 14, H - 10, red ? "DORRAN" : "TEONI", red ? 1 : 0, polarLight(red));
 }
 
 void textWindow(Canvas& c, RGB accent) {

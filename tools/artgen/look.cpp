@@ -207,6 +207,16 @@ int makeLookSheets(const Registry& reg, const std::string& dir) {
         b.put("sprites/bg/intro/winch_head.png", 130, 160);
         b.hero(HeroSheet::Blue, 113, 170, 208 + 40);
     });
+    screen("look_danger_room.png", [&](const Board& b) {
+        // the tutorial's hall: room tiles, then the end tiles that overlap by one unit
+        b.bottomLeft("sprites/bg/intro/danger_room.jpg", L - 200, 340);
+        b.bottomLeft("sprites/bg/intro/city_intro_endtile.jpg", L + 280, 340);
+        b.bottomLeft("sprites/bg/intro/city_intro_endtile.jpg", L + 449, 340);
+        b.bottomLeft("sprites/bg/intro/city_danger_end.jpg", L + 618, 340);
+        levelStrip(b, 270, L - 20, W);
+        b.hero(HeroSheet::Red, 3, 150, 238);
+        b.put("sprites/door.jpg", 320, 140);
+    });
     screen("look_title.png", [&](const Board& b) {
         b.put("sprites/bg/stars.png", L, 0, W, H);
         b.bottomLeft("sprites/bg/city/city_bkg.png", L, 340, 720, 388.5);
