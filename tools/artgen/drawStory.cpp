@@ -558,7 +558,7 @@ void registerStory(Registry& r) {
         c.hatch(0, c.H * 0.8, c.W, c.H * 0.02, c.H * 0.03, c.H * 0.012, pal::amber, 0.5);
     });
     registerPanel(r, "1-02_kiv.png", [](Canvas& c, Rng&) {
-        figure(c, Person::TeoniBlue, c.W * 0.5, c.H * 0.99, c.H * 0.97, -1, 0);
+        figure(c, Person::TeoniBlue, c.W * 0.5, c.H * 0.99, c.H * 0.97, -1, 7);
     }, true);
     registerPanel(r, "1-03.jpg", [](Canvas& c, Rng& g) {
         labInterior(c, g, false);
@@ -629,7 +629,7 @@ void registerStory(Registry& r) {
         labInterior(c, g, true);
     });
     registerPanel(r, "1-09_kiv.png", [](Canvas& c, Rng&) {
-        figure(c, Person::TeoniBlue, c.W * 0.5, c.H * 0.99, c.H * 0.95, 1, 0);
+        figure(c, Person::TeoniBlue, c.W * 0.5, c.H * 0.99, c.H * 0.95, 1, 7);
     }, true);
     registerPanel(r, "1-10_bkg.jpg", [](Canvas& c, Rng& g) {
         nightCity(c, c.H * 0.85, g);
@@ -641,7 +641,7 @@ void registerStory(Registry& r) {
 
     // ---- story scene 3: into the industrial zone (level 11) --------------------------------
     registerPanel(r, "2-01a.png", [](Canvas& c, Rng&) {
-        figure(c, Person::TeoniRed, c.W * 0.5, c.H * 0.99, c.H * 0.9, 1, 0);
+        figure(c, Person::TeoniRed, c.W * 0.5, c.H * 0.99, c.H * 0.9, 1, 7);
     }, true);
     registerPanel(r, "2-01b.png", [](Canvas& c, Rng& g) {
         // foreground of pipes and fences against the glow
@@ -719,7 +719,7 @@ void registerStory(Registry& r) {
         figure(c, Person::Dorran, c.W * 0.5, c.H * 0.99, c.H * 0.95, -1, 0);
     }, true);
     registerPanel(r, "2-04_teoni.png", [](Canvas& c, Rng&) {
-        figure(c, Person::TeoniBlue, c.W * 0.5, c.H * 0.99, c.H * 0.95, 1, 0);
+        figure(c, Person::TeoniBlue, c.W * 0.5, c.H * 0.99, c.H * 0.95, 1, 7);
     }, true);
     registerPanel(r, "2-05_dorran.png", [](Canvas& c, Rng&) {
         portrait(c, dorranFace(), c.W * 0.5, c.H * 0.5, c.H * 0.4, -1);

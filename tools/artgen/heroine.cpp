@@ -483,14 +483,29 @@ void drawPose(cairo_t* cr, const Pose& p0, const Suit& look) {
 // ---- poses and sequences ----------------------------------------------------
 
 Pose standPose() {
+    // weight on the back leg, arms loose and slightly bent
     Pose p;
-    p.lean = 0.02;
-    p.head = 0.0;
-    p.legF = {0.10, 0.08, 0.0};
-    p.legB = {-0.08, 0.05, 0.0};
-    p.armF = {0.12, 0.25, 0};
-    p.armB = {-0.10, 0.30, 0};
+    p.lean = 0.03;
+    p.head = -0.04;
+    p.legF = {0.16, 0.10, 0.0};
+    p.legB = {-0.12, 0.04, 0.0};
+    p.armF = {0.22, 0.45, 0};
+    p.armB = {-0.18, 0.35, 0};
     p.hairLift = 0.05;
+    return p;
+}
+
+Pose readyPose() {
+    // the story's cut-outs: feet apart, a fist up, ready to run
+    Pose p;
+    p.lean = 0.05;
+    p.head = -0.08;
+    p.legF = {0.32, 0.12, 0.05};
+    p.legB = {-0.30, 0.06, 0.0};
+    p.armF = {0.45, 1.35, 0};
+    p.armB = {-0.35, 0.7, 0};
+    p.hairLift = 0.25;
+    p.hairWave = 0.8;
     return p;
 }
 
@@ -928,6 +943,7 @@ void drawPerson(cairo_t* cr, Person who, double x, double feetY, double height, 
         case 4: p = boostPose(); break;
         case 5: p = jump3Pose(10); break;
         case 6: p = walkPose(0.6); break;
+        case 7: p = readyPose(); break;
         default: p = standPose(); break;
     }
     drawPose(cr, p, lookFor(who));

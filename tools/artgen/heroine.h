@@ -36,7 +36,7 @@ HeroSheetLayout committedHeroLayout(HeroSheet s);
 std::string heroHeaderText(const HeroSheetLayout layouts[3]);
 
 // The same figure, larger, for the interface and the story panels.
-// pose: 0 stand, 1 run, 2 jump, 3 slide, 4 dash, 5 leap, 6 walk.
+// pose: 0 stand, 1 run, 2 jump, 3 slide, 4 dash, 5 leap, 6 walk, 7 ready.
 enum class Person { TeoniBlue, TeoniRed, TeoniCasual, Dorran, Scientist, Mother, Father };
 void drawPerson(cairo_t* cr, Person who, double x, double feetY, double height, double facing, int pose);
 void drawHeroStanding(cairo_t* cr, double x, double feetY, double height, bool red, double facing, int pose);
