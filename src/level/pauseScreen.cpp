@@ -1,63 +1,136 @@
-// STAND-IN: see pauseScreen.h.
 #include "level/pauseScreen.h"
 
+#include <array>
+
 #include "frame/global.h"
-#include "frame/standIns/standInButtons.h"
+#include "level/level.h"
 #include "level/levelAudio.h"
+#include "services/gameSettings.h"
 
 namespace pauseScreen {
 namespace {
-eng::GroupPtr group;
-standIns::ButtonList buttons;
-std::optional<std::string> selection;
-std::string dbFilename;
+
+constexpr double S = global::UI_SCALE;
+constexpr const char* DIR = "sprites/UI/Pause Menu/";
+
+struct Area {
+    const char* selection;
+    double x;
+};
+// Left to right.
+constexpr std::array<Area, 3> AREAS = {{{"retry", -106}, {"quit", 0}, {"continue", 106}}};
+constexpr double AREA_Y = 106, AREA_W = 100, AREA_H = 46;
+
+struct Overlay {
+    eng::GroupPtr group;
+    eng::ImagePtr storyTitle;
+    eng::TextPtr dbLabel;
+    std::optional<std::string> selection;
+    int pressedArea = -1;  // the area the last "began" touch fell on
+};
+Overlay o;
+
+void hideAll() {
+    if (o.group) o.group->isVisible = false;
+    if (o.storyTitle) o.storyTitle->isVisible = false;
+}
+
+bool onArea(int index, const eng::TouchEvent& e) {
+    if (!o.group || !o.group->isVisible) return false;
+    if (e.phase == "began") {
+        o.pressedArea = index;
+        return false;
+    }
+    if (e.phase == "ended" && o.pressedArea == index) {
+        o.pressedArea = -1;
+        o.selection = AREAS[static_cast<size_t>(index)].selection;
+        hideAll();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void init() {
     clean();
-    group = eng::display::newGroup();
-    auto veil = eng::display::newRect(group, global::FAR_LEFT, global::FAR_TOP, global::MAX_WIDTH,
-                                      global::FAR_BOTTOM - global::FAR_TOP);
-    veil->setFillColor(0, 0, 0, 160);
-    auto title = eng::display::newText(group, "PAUSED", 240, 110, global::FONT, 28);
-    (void)title;
-    buttons.add(*group, "RETRY", 120, 200, 110, 44, [] { selection = "retry"; });
-    buttons.add(*group, "QUIT", 240, 200, 110, 44, [] { selection = "quit"; });
-    buttons.add(*group, "CONTINUE", 360, 200, 110, 44, [] { selection = "continue"; });
-    group->isVisible = false;
+    o.group = eng::display::newGroup();
+    o.group->name = "pauseScreen";
+    o.group->x = global::SCREEN_WIDTH * 0.5;
+    o.group->y = global::SCREEN_HEIGHT * 0.5;
+    eng::display::newImage(o.group, std::string(DIR) + "pause_menu.png", 678 * S, 532 * S);
+    auto title = eng::display::newImage(o.group, std::string(DIR) + "pause_title.png", 322 * S, 36 * S);
+    title->y = -104;
+    auto options = eng::display::newImage(o.group, std::string(DIR) + "pause_option_titles.png", 205 * S, 208 * S);
+    options->x = -80;
+    options->y = -20;
+
+    for (size_t i = 0; i < AREAS.size(); ++i) {
+        auto r = eng::display::newRect(o.group, AREAS[i].x - AREA_W / 2, AREA_Y - AREA_H / 2, AREA_W, AREA_H);
+        r->name = std::string("pause_") + AREAS[i].selection;
+        r->isVisible = false;
+        r->isHitTestable = true;
+        const int index = static_cast<int>(i);
+        r->addTouchListener([index](const eng::TouchEvent& e) { return onArea(index, e); });
+    }
+    if (global::DEBUG) {
+        o.dbLabel = eng::display::newText(o.group, "level", 0, 0, global::DB_FONT, 16);
+        o.dbLabel->setReferencePoint(eng::RefPoint::TopLeft);
+        o.dbLabel->x = 0;
+        o.dbLabel->y = global::SCREEN_HEIGHT * 0.5 - 30;
+    }
+
+    o.storyTitle = eng::display::newImage(nullptr, std::string(DIR) + "pause_title.png", 322 * S, 36 * S);
+    o.storyTitle->name = "pauseStoryTitle";
+    o.storyTitle->x = global::SCREEN_WIDTH * 0.5;
+    o.storyTitle->y = global::FAR_TOP + 18;
+
+    hideAll();
+    o.selection.reset();
+    o.pressedArea = -1;
 }
 
 void show() {
-    if (!group) return;
-    selection.reset();
-    group->isVisible = true;
-    group->toFront();
+    if (!o.group) return;
     levelAudio::pauseAll();
+    o.group->toFront();
+    if (level::isStory()) {
+        o.storyTitle->toFront();
+        o.storyTitle->isVisible = true;
+        o.group->isVisible = false;
+    } else {
+        o.group->isVisible = true;
+    }
+    o.selection.reset();
+    o.pressedArea = -1;
 }
 
 void hide() {
-    if (group && group->isVisible) levelAudio::unpauseAll();
-    if (group) group->isVisible = false;
+    if (!o.group) return;
+    levelAudio::unpauseAll();
+    hideAll();
+    o.selection.reset();
 }
 
-bool isShowing() { return group && group->isVisible; }
+bool isShowing() { return o.group && o.group->isVisible; }
 
-std::optional<std::string> getSelection() {
-    auto s = selection;
-    selection.reset();
-    return s;
+std::optional<std::string> getSelection() { return o.selection; }
+
+void anyTouched(const eng::TouchEvent&) {}
+
+void setDBFilename(const std::string& partName) {
+    if (o.dbLabel) o.dbLabel->setText(partName);
 }
 
-void anyTouched(const eng::TouchEvent& e) {
-    if (isShowing()) buttons.touch(e);
-}
-
-void setDBFilename(const std::string& partName) { dbFilename = partName; }
+std::string getDBFilename() { return o.dbLabel ? o.dbLabel->text() : std::string(); }
 
 void clean() {
-    buttons.clear();
-    selection.reset();
-    if (group) group->removeSelf();
-    group.reset();
+    if (o.group) o.group->removeSelf();
+    if (o.storyTitle) o.storyTitle->removeSelf();
+    o = Overlay{};
 }
+
+eng::Group* group() { return o.group.get(); }
+eng::DisplayObject* storyTitle() { return o.storyTitle.get(); }
+
 }  // namespace pauseScreen

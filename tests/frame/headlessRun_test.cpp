@@ -75,12 +75,12 @@ TEST(HeadlessRun, MenuLoadAndCutsceneBackToMenu) {
 TEST(HeadlessRun, InterimMenuStartsAStoryLevelAndPauseQuitReturns) {
     std::string dir;
     // "+" once, then the story-level button; in the level the back key pauses
-    // and the pause overlay's quit goes back to the menu.
+    // and the pause overlay's quit area (middle, bottom of the panel) goes back to the menu.
     auto lines = run("--frames 220",
                      "2 touch began 200 90 1\n2 touch ended 200 90 1\n"
                      "3 touch began 120 90 1\n3 touch ended 120 90 1\n"
                      "140 key back up\n"
-                     "142 touch began 240 200 1\n142 touch ended 240 200 1\n",
+                     "142 touch began 240 266 1\n142 touch ended 240 266 1\n",
                      dir);
     auto req = only(lines, "request");
     ASSERT_EQ(req.size(), 2u);
