@@ -1,10 +1,13 @@
 #include "level/pauseScreen.h"
 
 #include <array>
+#include <memory>
 
 #include "frame/global.h"
 #include "level/level.h"
 #include "level/levelAudio.h"
+#include "services/UIOnOff.h"
+#include "services/UIVolume.h"
 #include "services/gameSettings.h"
 
 namespace pauseScreen {
@@ -25,6 +28,8 @@ struct Overlay {
     eng::GroupPtr group;
     eng::ImagePtr storyTitle;
     eng::TextPtr dbLabel;
+    std::unique_ptr<UIVolume> soundSlider, musicSlider;
+    std::unique_ptr<UIOnOff> swapSwitch;
     std::optional<std::string> selection;
     int pressedArea = -1;  // the area the last "began" touch fell on
 };
@@ -64,6 +69,16 @@ void init() {
     auto options = eng::display::newImage(o.group, std::string(DIR) + "pause_option_titles.png", 205 * S, 208 * S);
     options->x = -80;
     options->y = -20;
+
+    o.soundSlider = std::make_unique<UIVolume>(62, -62, [](double v) { gameSettings::setSoundVolume(v); }, 0.7);
+    o.group->insert(o.soundSlider->getGroup());
+    o.soundSlider->setVolume(gameSettings::getSoundVolume());
+    o.musicSlider = std::make_unique<UIVolume>(62, -28, [](double v) { gameSettings::setMusicVolume(v); }, 0.7);
+    o.group->insert(o.musicSlider->getGroup());
+    o.musicSlider->setVolume(gameSettings::getMusicVolume());
+    o.swapSwitch = std::make_unique<UIOnOff>(62, 20, [](bool on) { gameSettings::setSwapControls(on); }, 0.85);
+    o.group->insert(o.swapSwitch->getGroup());
+    o.swapSwitch->setState(gameSettings::isSwapControls());
 
     for (size_t i = 0; i < AREAS.size(); ++i) {
         auto r = eng::display::newRect(o.group, AREAS[i].x - AREA_W / 2, AREA_Y - AREA_H / 2, AREA_W, AREA_H);
@@ -116,7 +131,11 @@ bool isShowing() { return o.group && o.group->isVisible; }
 
 std::optional<std::string> getSelection() { return o.selection; }
 
-void anyTouched(const eng::TouchEvent&) {}
+void anyTouched(const eng::TouchEvent& e) {
+    if (o.soundSlider) o.soundSlider->anyTouched(e);
+    if (o.musicSlider) o.musicSlider->anyTouched(e);
+    if (o.swapSwitch) o.swapSwitch->anyTouched(e);
+}
 
 void setDBFilename(const std::string& partName) {
     if (o.dbLabel) o.dbLabel->setText(partName);
@@ -125,6 +144,10 @@ void setDBFilename(const std::string& partName) {
 std::string getDBFilename() { return o.dbLabel ? o.dbLabel->text() : std::string(); }
 
 void clean() {
+    // The widgets go with the overlay group.
+    if (o.soundSlider) o.soundSlider->clean();
+    if (o.musicSlider) o.musicSlider->clean();
+    if (o.swapSwitch) o.swapSwitch->clean();
     if (o.group) o.group->removeSelf();
     if (o.storyTitle) o.storyTitle->removeSelf();
     o = Overlay{};

@@ -45,7 +45,7 @@ TEST(LevelHeadless, PitDeathRespawnAtTheCheckpointThenPauseAndQuit) {
     auto lines = play("pit", 800,
                       "150 touch began 60 160 1\n150 touch ended 60 160 1\n"
                       "700 key back up\n"
-                      "702 touch began 240 200 1\n702 touch ended 240 200 1\n",
+                      "702 touch began 240 266 1\n702 touch ended 240 266 1\n",
                       out);
     auto screens = only(lines, "screen");
     ASSERT_GE(screens.size(), 2u);

@@ -223,9 +223,9 @@ TEST_F(LevelScreen, ResultsAndCommSelections) {
     level::showResults(false);
     EXPECT_EQ(level::getState(), "results");
     EXPECT_EQ(h.key("back", "up"), std::optional<bool>(true));  // the panel's quit
-    h.frame();
-    h.frame();
-    EXPECT_FALSE(level::getState().has_value()) << "the level screen was cleaned for the menu";
+    // The panel closes (about 167 ms) before the level gets the choice.
+    EXPECT_GT(until([] { return !level::getState().has_value(); }, 20), 5)
+        << "the level screen was cleaned for the menu";
 }
 
 TEST_F(LevelScreen, HudTwoFingersAndTheSlideRelease) {
