@@ -347,12 +347,12 @@ void setPaused() {
     if (!d.running) return;
     if (d.state == "play") {
         d.hero->pause();
-        d.state = "paused";
+        internal::setState("paused");
     } else if (d.state == "wait") {
         d.hero->pause();
-        d.state = "pausedWait";
+        internal::setState("pausedWait");
     } else if (d.state == "story") {
-        d.state = "pausedStory";
+        internal::setState("pausedStory");
     }
     if (isPaused()) {
         levelAudio::particlesPause();
@@ -364,11 +364,11 @@ void setUnpaused() {
     auto& d = data();
     if (!d.running) return;
     if (d.state == "paused")
-        d.state = "play";
+        internal::setState("play");
     else if (d.state == "pausedWait")
-        d.state = "wait";
+        internal::setState("wait");
     else if (d.state == "pausedStory")
-        d.state = "story";
+        internal::setState("story");
     if (!isPaused()) {
         levelAudio::particlesUnpause();
         levelTitle::unpause();

@@ -12,6 +12,7 @@
 #include "level/Character.h"
 #include "level/ingameUI.h"
 #include "level/level.h"
+#include "level/levelInternal.h"
 #include "level/levelManager.h"
 #include "level/mapLoader.h"
 #include "level/namesManager.h"
@@ -202,6 +203,24 @@ TEST_F(LevelScreen, PauseFreezesTheLevelAndKeysFollowTheTable) {
     ingameUI::hide();
     h.key("back", "up");
     EXPECT_EQ(level::getState(), "play");
+}
+
+// Pausing and unpausing set the state like every change but the starting
+// state and the level-end story: the state clock starts again, and coming
+// back to "play" shows the HUD.
+TEST_F(LevelScreen, PauseAndUnpauseGoThroughTheStateSetter) {
+    start("loop");
+    h.frames(30);
+    EXPECT_GT(level::internal::data().stateClock, 0.4);
+    ingameUI::setPaused();
+    ASSERT_EQ(level::getState(), "paused");
+    EXPECT_DOUBLE_EQ(level::internal::data().stateClock, 0);
+    h.frames(3);
+    ingameUI::hide();  // hidden while paused (a story command)
+    EXPECT_EQ(h.key("back", "up"), std::optional<bool>(true));
+    ASSERT_EQ(level::getState(), "play");
+    EXPECT_DOUBLE_EQ(level::internal::data().stateClock, 0);
+    EXPECT_TRUE(ingameUI::isVisible()) << "back in play, the HUD shows";
 }
 
 TEST_F(LevelScreen, ResultsAndCommSelections) {
