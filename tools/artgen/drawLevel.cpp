@@ -805,12 +805,22 @@ void registerLevel(Registry& r) {
         bool red = f % 2 == 1;
         RGB col = polar(red);
         if (f < 2) {
-            // a bolt pointing down its flight
+            // a bolt along its flight: pointed ends when red, round when blue
             c.glowDot(8, 16, 9, col, 0.7);
-            c.roundRect(5, 5, 6, 22, 3);
+            if (red) {
+                cairo_move_to(cr, 8, 3);
+                cairo_line_to(cr, 11.5, 10);
+                cairo_line_to(cr, 11.5, 22);
+                cairo_line_to(cr, 8, 29);
+                cairo_line_to(cr, 4.5, 22);
+                cairo_line_to(cr, 4.5, 10);
+                cairo_close_path(cr);
+            } else {
+                c.roundRect(5, 5, 6, 22, 3);
+            }
             c.color(col);
             cairo_fill(cr);
-            c.roundRect(6.5, 7, 3, 16, 1.5);
+            c.roundRect(6.5, 8, 3, 16, 1.5);
             c.color(pal::white);
             cairo_fill(cr);
         } else if (f < 4) {

@@ -436,7 +436,6 @@ void registerUi(Registry& r) {
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
         c.fillRect(cx - 47, cy - 66 + 22, 240, 1.2, pal::amber, 0.7);
-        c.text(Font::Ui, 11, cx - 45, cy - 12, "BEST", 0, pal::grey);
     };
     r["sprites/UI/Other Modes/othermode_buttons.png"] = [](Canvas& c) {
         // quit centred 135 left of the image centre, retry 69 right of it
