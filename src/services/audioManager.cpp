@@ -132,6 +132,9 @@ void loadSoundFromStream(const std::string& key, const std::string& path, int ch
 }
 
 void loadSounds() {
+    // Once per run: a table from an earlier run belongs to an audio engine
+    // that has been closed since (its sounds are gone with it).
+    st() = State{};
     reserveOnce();
     setVolume();
     for (const TableRow& r : SOUND_TABLE) {

@@ -61,7 +61,7 @@ std::string num(double v) {
 
 std::string percent(long count, long frames) {
     if (frames <= 0) return "0";
-    return num(std::floor(double(count) / double(frames) * 10000) / 100);
+    return num(std::floor(double(count) * 10000 / double(frames)) / 100);
 }
 
 // Texts keep their left edge at x 16 when their content changes.

@@ -256,6 +256,8 @@ std::string pathFor(const std::string& fileName) {
 audio::Sound loadStream(const std::string& fileName) { return audioManager::loadStream(pathFor(fileName)); }
 
 void loadMenuMusic() {
+    // Once per run: tracks of an earlier run went with its audio engine.
+    st() = State{};
     moduleLoad();
     setVolume();
     for (const TrackFile& f : KEPT_TRACKS) {
