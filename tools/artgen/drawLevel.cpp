@@ -427,48 +427,52 @@ void sparksFrame(Canvas& c, bool red) {
 }
 
 void checkFrame(Canvas& c, int kind /*0 blue 1 red 2 white*/) {
-    // a checkpoint beacon: a pole with a light that rises as the frames play
+    // A checkpoint's beam of light, bottom-centred on the ground. It loops:
+    // white (20 frames) while waiting, then in her colour (10 frames) once
+    // taken, with the colour's marks rising through it.
     cairo_t* cr = c.cr;
-    double W = c.W, H = c.H;
+    double W = c.W, H = c.H, cx = W / 2;
     int n = kind == 2 ? 20 : 10;
-    double t = c.frame / double(n - 1);
-    RGB col = kind == 0 ? pal::blue : kind == 1 ? pal::red : pal::white;
-    // base
-    c.cutRect(W / 2 - 20, H - 22, 40, 22, 6);
-    c.setVGrad(H - 22, H, pal::steelLight, pal::steel);
+    double t = c.frame / double(n);  // 0..1, wraps
+    RGB col = kind == 0 ? pal::blue : kind == 1 ? pal::red : RGB{0.85, 0.92, 1.0};
+    RGB core = kind == 2 ? pal::white : polarLight(kind == 1);
+    double pulse = 0.85 + 0.15 * std::sin(t * 2 * M_PI);
+    // the column: bright at the foot, fading upwards
+    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 22, 0, cx + 22, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, col.r, col.g, col.b, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.3, col.r, col.g, col.b, 0.35 * pulse);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, core.r, core.g, core.b, 0.85 * pulse);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, col.r, col.g, col.b, 0.35 * pulse);
+    cairo_pattern_add_color_stop_rgba(p, 1, col.r, col.g, col.b, 0);
+    cairo_push_group(cr);
+    cairo_set_source(cr, p);
+    c.rect(cx - 22, 0, 44, H);
     cairo_fill(cr);
-    c.fillRect(W / 2 - 16, H - 14, 32, 3, col, 0.9);
-    // pole
-    c.setHGrad(W / 2 - 4, W / 2 + 4, pal::steelLight, pal::steel);
-    c.rect(W / 2 - 3.5, 20, 7, H - 40);
-    cairo_fill(cr);
-    // light beam rising
-    double top = kind == 2 ? 20 : H - 24 - (H - 50) * t;
-    if (kind == 2) {
-        // looping shimmer of the taken checkpoint
-        double ph = t * 2 * M_PI;
-        c.setVGrad(18, H - 22, pal::white, col, 0.15 + 0.1 * std::sin(ph), 0.6);
-        c.rect(W / 2 - 14, 18, 28, H - 40);
-        cairo_fill(cr);
-        for (int i = 0; i < 5; ++i) {
-            double y = 30 + std::fmod(i * 45 + t * 225, H - 60);
-            c.glowDot(W / 2, y, 10, pal::white, 0.7);
-        }
-    } else {
-        c.setVGrad(top, H - 22, polarLight(kind == 1), col, 0.9, 0.5);
-        c.rect(W / 2 - 10, top, 20, H - 22 - top);
-        cairo_fill(cr);
-        c.glowDot(W / 2, top, 16 + 6 * t, col, 0.9);
-        c.polarMark(kind == 1, W / 2, top, 12, pal::white);
+    cairo_pattern_destroy(p);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, H);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 0.5, 0, 0, 0, 0.55);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
+    cairo_pop_group_to_source(cr);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
+    // rings and marks rising through it, spaced so the loop joins
+    for (int k = 0; k < 4; ++k) {
+        double u = std::fmod(t + k / 4.0, 1.0);
+        double y = H - 10 - u * (H - 30);
+        double a = (1 - u) * 0.9;
+        cairo_save(cr);
+        cairo_translate(cr, cx, y);
+        cairo_scale(cr, 1, 0.3);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 26 - u * 10, 0, 2 * M_PI);
+        cairo_restore(cr);
+        c.color(core, a);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        if (kind < 2) c.polarMark(kind == 1, cx, y - 14, 14, pal::white, a);
     }
-    // beacon head
-    c.circle(W / 2, 16, 9);
-    c.color(pal::steelMid);
-    cairo_fill_preserve(cr);
-    c.color(pal::ink);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-    c.glowDot(W / 2, 16, 14 * (kind == 2 ? 1 : t), col, 0.9);
+    c.glowDot(cx, H - 6, 34, col, 0.8);
 }
 
 void shipFrame(Canvas& c, int frame, bool white) {
@@ -884,19 +888,40 @@ void registerLevel(Registry& r) {
         cairo_fill(cr);
     };
     r["sprites/checkpoint.png"] = [](Canvas& c) {
+        // the beacon's emitter, drawn in front of the terrain: its centre sits 6
+        // below the ground, so the ground line is at y 26 of the image
         cairo_t* cr = c.cr;
-        c.cutRect(12, 40, 40, 24, 6);
-        c.setVGrad(40, 64, pal::steelLight, pal::steel);
+        const double g = 26;
+        // plate set into the walking surface, fading into the ground below
+        cairo_move_to(cr, 4, g);
+        cairo_line_to(cr, 60, g);
+        cairo_line_to(cr, 54, g + 14);
+        cairo_line_to(cr, 10, g + 14);
+        cairo_close_path(cr);
+        c.setVGrad(g, g + 14, pal::steelLight, pal::steel);
         cairo_fill_preserve(cr);
         c.color(pal::ink);
-        cairo_set_line_width(cr, 1.5);
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        c.fillRect(16, 48, 14, 4, pal::red);
-        c.fillRect(34, 48, 14, 4, pal::blue);
-        c.rect(29, 8, 6, 34);
-        c.color(pal::steelMid);
+        c.hatch(12, g + 4, 40, 5, 7, 2.5, pal::amber, 0.8);
+        c.setVGrad(g + 14, 64, pal::steel, pal::steel, 0.8, 0);
+        c.rect(10, g + 14, 44, 64 - g - 14);
         cairo_fill(cr);
-        c.glowDot(32, 10, 12, pal::white, 0.8);
+        // the dome above the ground, half red and half blue
+        cairo_new_path(cr);
+        cairo_arc(cr, 32, g, 15, M_PI, 2 * M_PI);
+        cairo_close_path(cr);
+        c.setVGrad(g - 15, g, pal::steelLight, pal::steel);
+        cairo_fill_preserve(cr);
+        c.color(pal::ink);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+        c.fillRect(20, g - 5, 10, 3, pal::red);
+        c.fillRect(34, g - 5, 10, 3, pal::blue);
+        c.glowDot(32, g - 14, 9, pal::white, 0.8);
+        c.circle(32, g - 14, 2.5);
+        c.color(pal::white);
+        cairo_fill(cr);
     };
     r["sprites/coin.png"] = [](Canvas& c) { coinFace(c, 9.5, 9.5, 9, 1); };
     r["sprites/coin_spin_35.png"] = [](Canvas& c) {

@@ -216,6 +216,12 @@ int makeLookSheets(const Registry& reg, const std::string& dir) {
         levelStrip(b, 270, L - 20, W);
         b.hero(HeroSheet::Red, 3, 150, 238);
         b.put("sprites/door.jpg", 320, 140);
+        // a checkpoint waiting (white) and one taken in blue: beams bottom-centred
+        // on the ground at scale 0.55, the emitter 6 below the ground line
+        b.put("sprites/white_check.png", 230 - 21.45, 270 - 139.7, 42.9, 139.7, 5);
+        b.put("sprites/checkpoint.png", 230 - 32, 270 + 6 - 32);
+        b.put("sprites/blue_check.png", 440 - 21.45, 270 - 139.7, 42.9, 139.7, 3);
+        b.put("sprites/checkpoint.png", 440 - 32, 270 + 6 - 32);
     });
     screen("look_title.png", [&](const Board& b) {
         b.put("sprites/bg/stars.png", L, 0, W, H);
