@@ -221,5 +221,6 @@ bool checkBoxBoxCollision(const Bounds& a, const Bounds& b) {
 
 const std::vector<PhysicsBody*>& bodies() { return bodyList; }
 int sweepCursor() { return static_cast<int>(cursor) + 1; }
+void setSweepCursor(int oneBased) { cursor = oneBased > 1 ? static_cast<size_t>(oneBased - 1) : 0; }
 
 }  // namespace physicsManager

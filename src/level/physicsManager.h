@@ -49,5 +49,7 @@ bool checkBoxBoxCollision(const Bounds& a, const Bounds& b);
 // Introspection for tests and the debug counters.
 const std::vector<PhysicsBody*>& bodies();
 int sweepCursor();  // 1-based, as the sweep sees it
+// Puts the sweep back where it was (a tool that rewinds the heroine).
+void setSweepCursor(int oneBased);
 
 }  // namespace physicsManager

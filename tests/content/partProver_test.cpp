@@ -1,0 +1,122 @@
+// The passability prover on the shipped parts (every witness replays) and on
+// small parts made here: a gap she cannot clear is rejected with a clear
+// message, a class not built yet is never reported proven, and a stale
+// witness is searched again and written anew.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProverRun {
+    int status = 0;
+    std::string output;
+};
+
+ProverRun prover(const std::string& args) {
+    std::string cmd = std::string(KIVEXE_PARTPROVE) + " " + args + " 2>&1";
+    ProverRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    char buf[1024];
+    while (p && std::fgets(buf, sizeof buf, p)) r.output += buf;
+    int st = p ? ::pclose(p) : -1;
+    r.status = st >= 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string lastLine(const std::string& text) {
+    size_t end = text.find_last_not_of('\n');
+    size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// A resource folder with the shipped name table, run-up and run-out, and
+// parts written here from (left, width) ground blocks.
+class ProverFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kivexe_prover_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "res/maps");
+        fs::create_directories(dir_ / "res/data");
+        const fs::path shipped = KIVEXE_RESOURCE_DIR;
+        fs::copy_file(shipped / "data/names.dat", dir_ / "res/data/names.dat");
+        fs::copy_file(shipped / "maps/start.map", dir_ / "res/maps/start.map");
+        fs::copy_file(shipped / "maps/end.map", dir_ / "res/maps/end.map");
+        std::ifstream names(shipped / "data/names.dat");
+        std::string line;
+        for (int i = 1; std::getline(names, line); ++i) index_[line] = i;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    // Ground blocks at top 240, in game units; the file holds half units.
+    void part(const std::string& name, const std::vector<std::pair<int, int>>& blocks, int widthCells,
+              const std::string& extra = "") {
+        std::ofstream out(dir_ / "res/maps" / (name + ".map"));
+        out << widthCells << ",20\n";
+        for (auto [x, w] : blocks) out << index_["Body"] << "," << 2 * x << ",480," << 2 * w << ",160\n";
+        out << extra;
+    }
+    std::string res() const { return (dir_ / "res").string(); }
+    fs::path dir_;
+    std::map<std::string, int> index_;
+};
+
+}  // namespace
+
+TEST(PartProver, EveryShippedPartIsProvenFromItsWitnesses) {
+    const fs::path out = fs::temp_directory_path() / ("kivexe_prover_new_" + std::to_string(::getpid()));
+    ProverRun r = prover(std::string("--check --resources ") + KIVEXE_RESOURCE_DIR + " --witnesses " +
+                         KIVEXE_CONTENT_DIR + "/witnesses --write " + out.string());
+    std::printf("%s\n", lastLine(r.output).c_str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(" 0 failed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" 0 not provable yet"), std::string::npos) << r.output;
+    // A witness that had to be searched again is written for committing.
+    if (r.output.find(" 0 searched (") == std::string::npos)
+        ADD_FAILURE() << "witnesses are stale; new ones are in " << out << "\n" << r.output;
+    else
+        fs::remove_all(out);
+}
+
+TEST_F(ProverFixture, GapsSheCanAndCannotClear) {
+    part("near", {{0, 192}, {352, 320}}, 42);   // 160 wide
+    part("far", {{0, 192}, {792, 320}}, 70);    // 600 wide
+    ProverRun near = prover("--resources " + res() + " --prove maps/near.map");
+    EXPECT_EQ(near.status, 0) << near.output;
+    EXPECT_NE(near.output.find("proven with"), std::string::npos) << near.output;
+    ProverRun far = prover("--resources " + res() + " --prove maps/far.map");
+    EXPECT_EQ(far.status, 1) << far.output;
+    EXPECT_NE(far.output.find("maps/far.map 3:2 blue x1.0: NOT PASSABLE: no input gets her through"),
+              std::string::npos)
+        << far.output;
+}
+
+TEST_F(ProverFixture, ClassesNotBuiltYetAreNeverProven) {
+    std::string laser = std::to_string(index_["Laser"]) + ",400,300,32,32," + std::to_string(index_["angle"]) + ",90\n";
+    part("laser", {{0, 640}}, 40, laser);
+    ProverRun r = prover("--resources " + res() + " --prove maps/laser.map");
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find("not provable yet (Laser)"), std::string::npos) << r.output;
+}
+
+TEST_F(ProverFixture, StaleWitnessIsSearchedAgainAndTheNewOneReplays) {
+    part("gap", {{0, 192}, {320, 320}}, 40);
+    std::ofstream(dir_ / "res/maps/parts.list") << "maps/gap.map gap\n";
+    fs::create_directories(dir_ / "wit");
+    std::ofstream(dir_ / "wit/gap.txt") << "content 0000000000000000\n";
+    const std::string base = "--check --resources " + res() + " --only maps/gap.map --witnesses ";
+    ProverRun first = prover(base + (dir_ / "wit").string() + " --write " + (dir_ / "new").string());
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("6 distinct, 5 replayed, 1 searched"), std::string::npos) << first.output;
+    ASSERT_TRUE(fs::exists(dir_ / "new/gap.txt"));
+    ProverRun second = prover(base + (dir_ / "new").string());
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("6 distinct, 6 replayed, 0 searched"), std::string::npos) << second.output;
+}

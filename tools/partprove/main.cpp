@@ -1,0 +1,400 @@
+// partprove: plays every shipped level part with the game's own code and
+// proves that the heroine can get through it alive, in every way the modes
+// can draw it; draws a part for review.
+//
+//   partprove --resources DIR --witnesses DIR --check [--write DIR] [--only PATH]
+//   partprove --resources DIR --witnesses DIR --update [--only PATH]
+//   partprove --resources DIR --prove PATH [--mask N] [--switch] [--colour red|blue] [--aspect A]
+//   partprove --resources DIR --witnesses DIR --view PATH --out FILE.png [--mask N] [--switch]
+//
+// --check replays the committed witness of every distinct variant and
+// searches only where a witness is missing or no longer wins; it fails when
+// a search fails. --update does the same and writes the witnesses back.
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "level/namesManager.h"
+#include "search.h"
+#include "viewer.h"
+
+namespace fs = std::filesystem;
+using namespace prove;
+
+FILE* reportOut = stdout;
+template <class... A>
+void say(const char* format, A... args) {
+    std::fprintf(reportOut, format, args...);
+}
+
+namespace {
+
+std::string hex(uint64_t v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+uint64_t fnvText(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The folders whose parts the endless modes draw with a part mask.
+bool endlessPool(const std::string& path) {
+    std::string rel = path.substr(5);  // after "maps/"
+    size_t slash = rel.find('/');
+    if (slash == std::string::npos) return false;
+    std::string folder = rel.substr(0, slash);
+    return folder != "terrain" && folder != "story" && folder != "intro" && folder != "mode_gravity";
+}
+
+// Every way the modes can hand the part out, in every visible area and
+// starting colour.
+std::vector<Variant> drawnVariants(const std::string& path) {
+    std::vector<int> masks = {0};
+    std::vector<bool> switches = {false};
+    if (endlessPool(path)) {
+        masks.clear();
+        for (int m = 0; m < 32; ++m) masks.push_back(m);
+        if (path.find("gravity") == std::string::npos && path.find("mode_switch") == std::string::npos)
+            switches.push_back(true);
+    }
+    std::vector<double> scales = {1};
+    // The tutorial and story level 0 run at 0.8.
+    if (path == "maps/startLevel.map" || path.rfind("maps/intro/", 0) == 0 || path == "maps/nextLevelLoop.map")
+        scales.push_back(0.8);
+    std::vector<Variant> out;
+    for (int m : masks)
+        for (bool sw : switches)
+            for (const char* c : {"blue", "red"})
+                for (double a : {1.5, 16.0 / 9.0, 4.0 / 3.0})
+                    for (double s : scales) out.push_back({path, m, sw, c, a, s});
+    return out;
+}
+
+uint64_t variantKey(uint64_t recordKey, const Variant& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%016llx/%s/%.4f/%.3f", static_cast<unsigned long long>(recordKey),
+                  v.colour.c_str(), v.aspect, v.scale);
+    return fnvText(buf);
+}
+
+struct Probe {
+    uint64_t recordKey = 0;
+    std::vector<std::string> unprovable;
+};
+Probe probe(const Variant& v) {
+    Sim sim(v);
+    sim.readPartNow();
+    return {sim.recordKey(), sim.unprovable()};
+}
+
+struct WitnessFile {
+    std::string content;  // hash of the part's map text the witnesses were found for
+    std::map<std::string, std::string> byKey;
+};
+WitnessFile readWitnesses(const fs::path& p) {
+    WitnessFile w;
+    std::ifstream in(p);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ws(line);
+        std::string a;
+        ws >> a;
+        std::string rest;
+        std::getline(ws, rest);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        if (a == "content")
+            w.content = rest;
+        else
+            w.byKey[a] = rest;
+    }
+    return w;
+}
+void writeWitnesses(const fs::path& p, const std::string& source, const WitnessFile& w) {
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p);
+    out << "# partprove witnesses for maps/" << source << ".map: one winning input per distinct variant\n"
+        << "# (frame counted from the start of the run-up; J press, R release, S switch; - no input).\n"
+        << "content " << w.content << "\n";
+    for (const auto& [k, in] : w.byKey) out << k << " " << in << "\n";
+}
+
+struct Args {
+    std::string resources, witnesses, write, only, prove, view, out;
+    std::string play;
+    bool check = false, update = false, verbose = false;
+    Variant v;
+};
+
+// One part's proof: every distinct variant replayed or searched.
+struct PartReport {
+    int variants = 0, distinct = 0, replayed = 0, searched = 0, failed = 0;
+    long states = 0;
+    std::vector<std::string> unprovable;
+    std::vector<std::string> failures;
+    Margin margin;
+};
+
+PartReport provePart(const std::vector<std::string>& paths, const Args& args,
+                     WitnessFile& wit) {
+    PartReport rep;
+    const std::string content = hex(fnvText(readText(fs::path(args.resources) / paths[0])));
+    const bool fresh = wit.content == content;
+    std::map<std::string, Variant> distinct;
+    std::map<std::string, uint64_t> recordKeys;
+    std::set<std::string> unprov;
+    for (const std::string& path : paths) {
+        for (const Variant& v : drawnVariants(path)) {
+            ++rep.variants;
+            std::string rk = v.path + ":" + std::to_string(v.mask) + (v.switched ? "s" : "");
+            auto it = recordKeys.find(rk);
+            if (it == recordKeys.end()) {
+                Probe p = probe(v);
+                for (const std::string& u : p.unprovable) unprov.insert(u);
+                it = recordKeys.emplace(rk, p.recordKey).first;
+            }
+            distinct.emplace(hex(variantKey(it->second, v)), v);
+        }
+    }
+    rep.distinct = static_cast<int>(distinct.size());
+    rep.unprovable.assign(unprov.begin(), unprov.end());
+    if (!rep.unprovable.empty()) return rep;
+
+    WitnessFile next;
+    next.content = content;
+    for (const auto& [key, v] : distinct) {
+        const int limit = frameLimit(v);
+        std::vector<std::string> candidates;
+        if (fresh && wit.byKey.count(key)) candidates.push_back(wit.byKey[key]);
+        for (const auto& [k, in] : next.byKey) candidates.push_back(in);
+        for (const auto& [k, in] : wit.byKey) candidates.push_back(in);
+        candidates.push_back("-");
+        bool done = false;
+        for (const std::string& c : candidates) {
+            auto in = parseInputs(c);
+            if (in && play(v, *in, limit).won) {
+                next.byKey[key] = formatInputs(*in);
+                ++rep.replayed;
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        SearchResult r = search(v);
+        rep.states += r.states;
+        if (r.found && play(v, r.inputs, limit).won) {
+            next.byKey[key] = formatInputs(r.inputs);
+            ++rep.searched;
+            continue;
+        }
+        ++rep.failed;
+        char buf[400];
+        if (r.found)
+            std::snprintf(buf, sizeof buf, "%s: a win was found but does not replay", v.label().c_str());
+        else
+            std::snprintf(buf, sizeof buf,
+                          "%s: NOT PASSABLE: no input gets her through (search exhausted after %ld states, %d "
+                          "frames; furthest x %.0f of part end %.0f)",
+                          v.label().c_str(), r.states, r.frames, r.furthestX, r.partEnd);
+        rep.failures.push_back(buf);
+    }
+    // How forgiving the part is, in the story's way of drawing it.
+    Variant base{paths[0], 0, false, "blue", 1.5, 1};
+    auto baseKey = hex(variantKey(probe(base).recordKey, base));
+    if (next.byKey.count(baseKey))
+        if (auto in = parseInputs(next.byKey[baseKey])) rep.margin = margin(base, *in);
+    wit = next;
+    return rep;
+}
+
+int runCheck(const Args& args) {
+    // The compiler's list of parts: "maps/<path>.map <source>".
+    std::map<std::string, std::vector<std::string>> bySource;
+    {
+        std::ifstream in(fs::path(args.resources) / "maps/parts.list");
+        std::string path, source;
+        while (in >> path >> source)
+            if (args.only.empty() || args.only == path || args.only == source) bySource[source].push_back(path);
+    }
+    if (bySource.empty()) {
+        std::cerr << "partprove: no parts (maps/parts.list missing or --only matches nothing)\n";
+        return 2;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    int proven = 0, notYet = 0, failed = 0, variants = 0, distinct = 0, replayed = 0, searched = 0;
+    long states = 0;
+    for (const auto& [source, paths] : bySource) {
+        const fs::path wpath = fs::path(args.witnesses) / (source + ".txt");
+        WitnessFile wit = readWitnesses(wpath);
+        PartReport r = provePart(paths, args, wit);
+        variants += r.variants;
+        distinct += r.distinct;
+        replayed += r.replayed;
+        searched += r.searched;
+        states += r.states;
+        std::string name = "maps/" + source + ".map";
+        if (paths.size() > 1 || paths[0] != name) name += " (as " + std::to_string(paths.size()) + " paths)";
+        if (!r.unprovable.empty()) {
+            ++notYet;
+            std::string what;
+            for (const std::string& u : r.unprovable) what += (what.empty() ? "" : ", ") + u;
+            say("%-44s not provable yet (%s)\n", name.c_str(), what.c_str());
+            continue;
+        }
+        if (r.failed) {
+            ++failed;
+            say("%-44s FAILED\n", name.c_str());
+            for (const std::string& f : r.failures) say("    %s\n", f.c_str());
+            continue;
+        }
+        ++proven;
+        std::string m = r.margin.frames < 0 ? "no input needed"
+                                            : "margin " + std::to_string(r.margin.frames) + " frames (input at " +
+                                                  std::to_string(r.margin.tightestInput) + ")";
+        say("%-44s proven: %d variants, %d distinct, %d replayed, %d searched (%ld states), %s\n",
+                    name.c_str(), r.variants, r.distinct, r.replayed, r.searched, r.states, m.c_str());
+        if (args.update) writeWitnesses(wpath, source, wit);
+        else if (!args.write.empty() && r.searched)
+            writeWitnesses(fs::path(args.write) / (source + ".txt"), source, wit);
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    say("partprove: %d parts proven, %d not provable yet, %d failed; %d variants, %d distinct, %d replayed, "
+                "%d searched (%ld states); %.2f s\n",
+                proven, notYet, failed, variants, distinct, replayed, searched, states, secs);
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (s == "--resources") a.resources = val();
+        else if (s == "--witnesses") a.witnesses = val();
+        else if (s == "--write") a.write = val();
+        else if (s == "--only") a.only = val();
+        else if (s == "--check") a.check = true;
+        else if (s == "--update") a.update = true;
+        else if (s == "--prove") a.prove = val();
+        else if (s == "--view") a.view = val();
+        else if (s == "--out") a.out = val();
+        else if (s == "--mask") a.v.mask = std::atoi(val().c_str());
+        else if (s == "--switch") a.v.switched = true;
+        else if (s == "--colour") a.v.colour = val();
+        else if (s == "--aspect") a.v.aspect = std::atof(val().c_str());
+        else if (s == "--scale") a.v.scale = std::atof(val().c_str());
+        else if (s == "--play") a.play = val();
+        else if (s == "--verbose") a.verbose = true;
+        else {
+            std::cerr << "partprove: unknown option " << s << "\n";
+            return 2;
+        }
+    }
+    if (a.resources.empty()) {
+        std::cerr << "partprove: --resources DIR is required\n";
+        return 2;
+    }
+    // The game's console lines (the terrain finds no sprite pools here) would
+    // bury the report: the report keeps stdout, the game gets /dev/null.
+    if (!a.verbose) {
+        std::fflush(stdout);
+        int report = ::dup(1);
+        if (report >= 0 && std::freopen("/dev/null", "w", stdout)) {
+            static FILE* out = ::fdopen(report, "w");
+            if (out) {
+                reportOut = out;
+                std::setvbuf(out, nullptr, _IOLBF, 0);
+            }
+        }
+    }
+    eng::files::setResourceRoot(a.resources);
+    namesManager::reload();
+    if (a.check || a.update) {
+        if (a.witnesses.empty()) {
+            std::cerr << "partprove: --witnesses DIR is required\n";
+            return 2;
+        }
+        return runCheck(a);
+    }
+    if (!a.prove.empty()) {
+        a.v.path = a.prove;
+        Probe p = probe(a.v);
+        if (!p.unprovable.empty()) {
+            say("%s: not provable yet (%s)\n", a.v.label().c_str(), p.unprovable[0].c_str());
+            return 3;
+        }
+        if (!a.play.empty()) {
+            Outcome o = play(a.v, parseInputs(a.play).value_or(Inputs{}), frameLimit(a.v), true);
+            for (size_t i = 0; i < o.path.size(); i += 5)
+                say("%zu %.1f %.1f\n", i, o.path[i].first, o.path[i].second);
+            say("won %d died %d frames %d x %.1f\n", o.won, o.died, o.frames, o.x);
+            return o.won ? 0 : 1;
+        }
+        SearchResult r = search(a.v);
+        if (!r.found || !play(a.v, r.inputs, frameLimit(a.v)).won) {
+            say("%s: NOT PASSABLE: no input gets her through (search exhausted after %ld states, %d frames; "
+                        "furthest x %.0f of part end %.0f)\n",
+                        a.v.label().c_str(), r.states, r.frames, r.furthestX, r.partEnd);
+            return 1;
+        }
+        Margin m = margin(a.v, r.inputs);
+        say("%s: proven with %s (%ld states, margin %d frames)\n", a.v.label().c_str(),
+                    formatInputs(r.inputs).c_str(), r.states, m.frames);
+        return 0;
+    }
+    if (!a.view.empty()) {
+        if (a.out.empty()) {
+            std::cerr << "partprove: --view needs --out FILE.png\n";
+            return 2;
+        }
+        a.v.path = a.view;
+        Inputs in;
+        bool have = false;
+        if (!a.witnesses.empty()) {
+            // The winning path of this variant, from the witnesses when there is one.
+            std::ifstream list(fs::path(a.resources) / "maps/parts.list");
+            std::string path, source;
+            while (list >> path >> source)
+                if (path == a.view) {
+                    WitnessFile w = readWitnesses(fs::path(a.witnesses) / (source + ".txt"));
+                    auto k = hex(variantKey(probe(a.v).recordKey, a.v));
+                    if (w.byKey.count(k))
+                        if (auto p = parseInputs(w.byKey[k])) {
+                            in = *p;
+                            have = true;
+                        }
+                }
+        }
+        if (!have) {
+            SearchResult r = search(a.v);
+            if (r.found) in = r.inputs;
+        }
+        return drawPart(a.v, in, a.out) ? 0 : 1;
+    }
+    std::cerr << "partprove: give --check, --update, --prove or --view\n";
+    return 2;
+}

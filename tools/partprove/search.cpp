@@ -1,0 +1,177 @@
+#include "search.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace prove {
+
+namespace {
+// The search keeps whichever input reached a state first, so a win can carry
+// presses that change nothing. Drop each press (with its release) and each
+// lone release while the run still wins.
+Inputs simplest(const Variant& v, Inputs in) {
+    const int limit = frameLimit(v);
+    bool dropped = true;
+    while (dropped) {
+        dropped = false;
+        for (size_t i = 0; i < in.size() && !dropped; ++i) {
+            Inputs shorter = in;
+            shorter.erase(shorter.begin() + static_cast<long>(i));
+            if (in[i].act == Act::Press)
+                for (size_t j = i; j < shorter.size(); ++j) {
+                    if (shorter[j].act == Act::Press) break;
+                    if (shorter[j].act == Act::Release) {
+                        shorter.erase(shorter.begin() + static_cast<long>(j));
+                        break;
+                    }
+                }
+            if (play(v, shorter, limit).won) {
+                in = shorter;
+                dropped = true;
+            }
+        }
+    }
+    return in;
+}
+}  // namespace
+
+SearchResult search(const Variant& v, long stateBudget, size_t beam) {
+    // Most parts need nothing: try that first.
+    if (play(v, {}, frameLimit(v)).won) {
+        SearchResult none;
+        none.found = true;
+        none.states = 1;
+        return none;
+    }
+    SearchResult out;
+    const int limit = frameLimit(v);
+    if (stateBudget <= 0) stateBudget = static_cast<long>(limit) * static_cast<long>(beam) * 4;
+    struct Node {
+        std::shared_ptr<Sim::Snap> snap;
+        int parent;        // index into tree, -1 for the root
+        std::vector<Act> acts;  // delivered before this node's frame
+        int frame;
+    };
+    std::vector<Node> tree;
+    Sim sim(v);
+    tree.push_back({sim.save(), -1, {}, 0});
+    std::vector<int> layer = {0};
+    // The input choices between two frames. A press and a release together is a tap.
+    const std::vector<std::vector<Act>> choicesUp = {{}, {Act::Press}, {Act::Press, Act::Release}};
+    const std::vector<std::vector<Act>> choicesHeld = {{}, {Act::Release}};
+    for (int f = 0; f < limit && !layer.empty(); ++f) {
+        std::vector<int> next;
+        std::unordered_set<uint64_t> seen;
+        for (int idx : layer) {
+            sim.restore(*tree[idx].snap);
+            const bool canAct = sim.inputAllowed() && sim.hero().body.x >= sim.partStart() - 300;
+            std::vector<std::vector<Act>> choices;
+            if (!canAct) {
+                choices = {{}};
+            } else {
+                const Character& h = sim.hero();
+                const int d = h.getDownDirection();
+                const bool releaseMatters = (h.jumpTriggeredTime != 0 && !h.triggerStopJump) ||
+                                            (!h.disableJumpRelease && d * h.physics.velocity.y < 0);
+                if (sim.held() && !releaseMatters) {
+                    // Letting go now changes nothing, so she lets go: fewer states to tell apart.
+                    choices = {{Act::Release}, {Act::Release, Act::Press}, {Act::Release, Act::Press, Act::Release}};
+                } else {
+                    choices = sim.held() ? choicesHeld : choicesUp;
+                }
+                // A press in the air only counts when it is still stored as she lands, so
+                // while she rises it is left out.
+                const bool pressCounts = h.isOnGround(Character::EDGE_GRACE_MS) || d * h.physics.velocity.y > 0;
+                if (!pressCounts)
+                    choices.erase(std::remove_if(choices.begin(), choices.end(),
+                                                 [](const std::vector<Act>& c) {
+                                                     return std::find(c.begin(), c.end(), Act::Press) != c.end();
+                                                 }),
+                                  choices.end());
+                if (sim.needsColour()) {
+                    size_t n = choices.size();
+                    for (size_t c = 0; c < n; ++c) {
+                        auto with = choices[c];
+                        with.push_back(Act::Switch);
+                        choices.push_back(with);
+                    }
+                }
+            }
+            for (const auto& acts : choices) {
+                if (out.states >= stateBudget) break;
+                sim.restore(*tree[idx].snap);
+                for (Act a : acts) sim.apply(a);
+                sim.step();
+                ++out.states;
+                out.furthestX = std::max(out.furthestX, sim.hero().body.x);
+                out.partEnd = sim.partEnd();
+                if (sim.dead()) continue;
+                if (!seen.insert(sim.stateHash()).second) continue;
+                tree.push_back({sim.save(), idx, acts, f});
+                if (sim.won()) {
+                    Inputs in;
+                    for (int n = static_cast<int>(tree.size()) - 1; n >= 0; n = tree[n].parent) {
+                        const Node& node = tree[n];
+                        for (auto it = node.acts.rbegin(); it != node.acts.rend(); ++it)
+                            in.push_back({node.frame, *it});
+                    }
+                    std::reverse(in.begin(), in.end());
+                    // A release left dangling at the end changes nothing; keep inputs in frame order.
+                    std::stable_sort(in.begin(), in.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
+                    out.found = true;
+                    out.inputs = simplest(v, in);
+                    out.frames = f + 1;
+                    return out;
+                }
+                next.push_back(static_cast<int>(tree.size()) - 1);
+            }
+        }
+        if (next.size() > beam) {
+            // Keep an even spread of the layer.
+            std::vector<int> kept;
+            for (size_t i = 0; i < beam; ++i) kept.push_back(next[i * next.size() / beam]);
+            next.swap(kept);
+        }
+        // Snapshots of layers left behind are no longer needed.
+        for (int idx : layer) tree[idx].snap.reset();
+        layer.swap(next);
+        out.frames = f + 1;
+    }
+    return out;
+}
+
+Margin margin(const Variant& v, const Inputs& in) {
+    Margin m;
+    if (in.empty()) return m;
+    const int limit = frameLimit(v);
+    // Inputs given together (a tap) move together.
+    std::vector<std::pair<size_t, size_t>> groups;
+    for (size_t i = 0; i < in.size();) {
+        size_t j = i;
+        while (j < in.size() && in[j].frame == in[i].frame) ++j;
+        groups.push_back({i, j});
+        i = j;
+    }
+    m.frames = 1 << 30;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        int window = 1;
+        for (int dir : {-1, 1}) {
+            for (int d = 1; d <= 8; ++d) {
+                Inputs shifted = in;
+                for (size_t k = groups[g].first; k < groups[g].second; ++k) shifted[k].frame += dir * d;
+                if (shifted[groups[g].first].frame < 0) break;
+                std::stable_sort(shifted.begin(), shifted.end(),
+                                 [](const Input& a, const Input& b) { return a.frame < b.frame; });
+                if (!play(v, shifted, limit).won) break;
+                ++window;
+            }
+        }
+        if (window < m.frames) {
+            m.frames = window;
+            m.tightestInput = in[groups[g].first].frame;
+        }
+    }
+    return m;
+}
+
+}  // namespace prove

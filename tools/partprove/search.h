@@ -1,0 +1,29 @@
+#pragma once
+// The search for a winning input: breadth first over frames, one layer per
+// frame, every live state tried with each input that can matter, states that
+// play the same merged by a hash of her movement state.
+#include "sim.h"
+
+namespace prove {
+
+struct SearchResult {
+    bool found = false;
+    Inputs inputs;
+    long states = 0;      // states stepped
+    int frames = 0;       // frames searched
+    double furthestX = 0; // the furthest she got, for a failed search
+    double partEnd = 0;
+};
+// stateBudget 0: four times the beam for every frame of the run.
+SearchResult search(const Variant& v, long stateBudget = 0, size_t beam = 2000);
+
+// How forgiving a win is: every input shifted on its own by -8..+8 frames;
+// per input the run of neighbouring shifts that still win. The margin is the
+// narrowest such window over all inputs (frames); none needed gives -1.
+struct Margin {
+    int frames = -1;
+    int tightestInput = -1;
+};
+Margin margin(const Variant& v, const Inputs& in);
+
+}  // namespace prove

@@ -1,0 +1,454 @@
+#include "sim.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/Clock.h"
+#include "engine/Files.h"
+#include "frame/global.h"
+#include "level/Trigger.h"
+#include "level/level.h"
+#include "level/mapLoader.h"
+#include "level/objectFactory.h"
+#include "level/physicsManager.h"
+
+namespace prove {
+namespace {
+
+// The heroine's host: the prover plays silently and draws nothing.
+struct QuietHost : CharacterHost {
+    void addObject(const eng::DisplayObjectPtr&, int) override {}
+};
+QuietHost host;
+
+// What the prover runs. Terrain is the real objects; checkpoints, flow
+// triggers and the level-text spawn never move her, so they are read but not
+// run. Every other map type is not provable yet.
+bool runsType(const std::string& t) {
+    return t == "Body" || t == "GroundRepeat" || t == "CeilingRepeat" || t == "PlatformRepeat";
+}
+bool inertType(const MapRecord& r) {
+    if (r.type == "Checkpoint") return true;
+    if (r.type == "Spawn") return r.name("spawnType", "A") == "LevelText";
+    return false;
+}
+bool movesHer(const std::string& event) {
+    return event == "scaleSpeed" || event == "stopRunning" || event == "disableInput";
+}
+bool takesInput(const std::string& event) {
+    return event == "triggerStory" || event == "results" || event == "resultsBoss" || event == "comm" ||
+           event == "stopRunning" || event == "disableInput";
+}
+const char* const kTriggerEvents[] = {"loop",         "bossPhase2",  "bossPhase3",      "bossPhase4",   "bossPhase5",
+                                      "bossPhase6",   "bossEnd",     "shipBomb",        "shipBombEnd",  "shipTrackPlayer",
+                                      "shipTrackEnd", "comm",        "results",         "resultsBoss",  "scaleSpeed",
+                                      "levelComplete", "startLevel", "triggerStory",    "bossMusic",    "stopRunning",
+                                      "disableInput"};
+bool bossOrShipEvent(const std::string& e) {
+    return e.rfind("boss", 0) == 0 || e.rfind("ship", 0) == 0;
+}
+
+uint64_t fnv(uint64_t h, const std::string& s) {
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+uint64_t fnvNum(uint64_t h, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6f;", v);
+    return fnv(h, buf);
+}
+
+std::vector<std::unique_ptr<LevelObject>> inert;  // read, never run
+}  // namespace
+
+std::string Variant::name() const {
+    std::string n = path;
+    if (mask) n += ":" + std::to_string(mask);
+    if (switched) n += ":switch";
+    return n;
+}
+
+std::string Variant::label() const {
+    const char* area = aspect > 1.7 ? "16:9" : aspect > 1.4 ? "3:2" : "4:3";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s %s %s x%.1f", name().c_str(), area, colour.c_str(), scale);
+    return buf;
+}
+
+std::string formatInputs(const Inputs& in) {
+    if (in.empty()) return "-";
+    std::string out;
+    for (const Input& i : in) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(i.frame) + static_cast<char>(i.act);
+    }
+    return out;
+}
+
+std::optional<Inputs> parseInputs(const std::string& text) {
+    Inputs out;
+    std::istringstream ws(text);
+    for (std::string w; ws >> w;) {
+        if (w == "-") continue;
+        if (w.size() < 2) return std::nullopt;
+        char a = w.back();
+        if (a != 'J' && a != 'R' && a != 'S') return std::nullopt;
+        try {
+            out.push_back({std::stoi(w.substr(0, w.size() - 1)), static_cast<Act>(a)});
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+struct Sim::Snap {
+    std::string polarity;
+    std::optional<std::string> gravityModifier;
+    int lastDownDirection;
+    double runSpeed, acceleration, minSpeed, scaleSpeed;
+    Character::Vec targetPosition, lastPosition, velocity;
+    CharacterPhysics::Vec physVelocity;
+    double disableGravityTime, disableGravityScale;
+    double jumpTriggeredTime;
+    bool triggerStopJump, disableJumpRelease;
+    double fallOffEdgeTime;
+    std::optional<double> boostOffsetX;
+    double distance;
+    Character::Body body;
+    Bounds collisionBox, collisionBoxSmall;
+    std::string state;
+    double stateTimer, currentFrame;
+    int walkCycles;
+    bool isHitByLaser, switchPressed, isInsideWheel;
+    double clockMs;
+    const PhysicsBody* cursorBody;  // the body the sweep starts at (indices move as bodies leave)
+    int frame;
+    bool held;
+    std::vector<bool> triggered;
+};
+
+Sim::Sim(const Variant& v) {
+    global::initFor(v.aspect);
+    eng::clock::useVirtual(1000);
+    objectFactory::registerBuiltInTypes();
+    level::breakLoop();
+    level::setCurrentBoss(nullptr);
+    physicsManager::reset();
+    mapLoader::resetState();
+    objectFactory::clear();
+    inert.clear();
+    hero_ = std::make_unique<Character>(&host);
+    level::setPlayer(hero_.get());
+    hero_->polarity = v.colour;
+    hero_->scaleSpeed = v.scale;
+    queue_ = {"maps/start.map", v.name(), "maps/end.map", "maps/end.map", "maps/end.map"};
+
+    // What the part holds, read with the game's own record parser.
+    mapLoader::PartName pn = mapLoader::splitSuffixes(v.name());
+    if (auto lines = eng::files::readLines(pn.path, eng::files::Root::Resource)) {
+        for (size_t i = 1; i < lines->size(); ++i) {
+            auto r = mapLoader::parseRecord((*lines)[i]);
+            if (!r) continue;
+            bool ok = runsType(r->type) || inertType(*r);
+            if (r->type == "Trigger") {
+                std::string e = r->name("triggerName");
+                bool known = false;
+                for (const char* k : kTriggerEvents) known = known || e == k;
+                ok = known && !bossOrShipEvent(e);
+            }
+            if (!ok) {
+                std::string what = r->type == "Trigger" ? "Trigger " + r->name("triggerName") : r->type;
+                if (r->type == "Spawn") what = "Spawn " + r->name("spawnType", "A");
+                bool seen = false;
+                for (const std::string& u : unprovable_) seen = seen || u == what;
+                if (!seen) unprovable_.push_back(what);
+            }
+            if (r->has("polarity") || (!runsType(r->type) && r->type != "Trigger" && !inertType(*r))) coloured_ = true;
+        }
+    } else {
+        unprovable_.push_back("missing file " + pn.path);
+    }
+    stream();
+}
+
+Sim::~Sim() {
+    for (auto& o : active_) o->clean();
+    active_.clear();
+    inert.clear();
+    objectFactory::clear();
+    physicsManager::reset();
+    level::breakLoop();
+    level::setPlayer(nullptr);
+    hero_.reset();
+}
+
+void Sim::readPart(const std::string& name, bool underTest) {
+    const size_t before = objectFactory::pending().size();
+    mapLoader::loadNextMap(name);
+    // The prover reads each part once; a loop part repeats the same ground.
+    level::breakLoop();
+    auto& pending = objectFactory::pending();
+    if (underTest) {
+        partStart_ = mapLoader::state().lastPartStart;
+        partEnd_ = mapLoader::state().loadedEnd;
+        uint64_t h = 1469598103934665603ull;
+        for (size_t i = before; i < pending.size(); ++i) {
+            const MapRecord& r = pending[i]->properties;
+            h = fnv(h, r.type);
+            for (double d : {r.x - partStart_, r.y, r.width, r.height}) h = fnvNum(h, d);
+            for (const auto& [k, val] : r.keys) {
+                h = fnv(h, k + "=");
+                if (const double* d = std::get_if<double>(&val)) h = fnvNum(h, *d);
+                else if (const std::string* s = std::get_if<std::string>(&val)) h = fnv(h, *s + ";");
+                else h = fnv(h, std::get<bool>(val) ? "true;" : "false;");
+            }
+        }
+        recordKey_ = h;
+    }
+    for (size_t i = before; i < pending.size(); ++i) {
+        const MapRecord& r = pending[i]->properties;
+        if (r.type != "Trigger") continue;
+        const std::string e = r.name("triggerName");
+        const double at = r.x + r.number("offset", 0);
+        if (takesInput(e)) inputOffX_ = inputOffX_ ? std::min(*inputOffX_, at) : at;
+        if (e == "stopRunning") stopX_ = stopX_ ? std::min(*stopX_, at) : at;
+    }
+}
+
+void Sim::stream() {
+    if (next_ < queue_.size() && hero_->body.x >= mapLoader::state().loadedEnd - global::FAR_RIGHT) {
+        readPart(queue_[next_], next_ == 1);
+        ++next_;
+    }
+}
+
+void Sim::readPartNow() {
+    if (next_ == 1) {
+        readPart(queue_[1], true);
+        ++next_;
+    }
+}
+
+void Sim::apply(Act a) {
+    switch (a) {
+        case Act::Press:
+            hero_->jump();
+            held_ = true;
+            break;
+        case Act::Release:
+            hero_->stopJump();
+            held_ = false;
+            break;
+        case Act::Switch:
+            hero_->switchPolarity();
+            break;
+    }
+}
+
+void Sim::step() {
+    eng::clock::advance(FRAME_MS);
+    stream();
+    // Objects come into play as the level brings them: within the look-ahead
+    // of the visible right edge, last built first.
+    auto& pending = objectFactory::pending();
+    const double heroX = hero_->body.x;
+    for (size_t i = pending.size(); i-- > 0;) {
+        LevelObject* o = pending[i].get();
+        if (o->properties.x - heroX <=
+            global::FAR_RIGHT - level::PLAYER_SCREEN_X + level::LOOK_AHEAD + o->spawnOffset) {
+            std::unique_ptr<LevelObject> obj = std::move(pending[i]);
+            pending.erase(pending.begin() + static_cast<long>(i));
+            const MapRecord& r = obj->properties;
+            bool run = runsType(r.type) || (r.type == "Trigger" && movesHer(r.name("triggerName")));
+            if (run) {
+                obj->init();
+                active_.push_back(std::move(obj));
+            } else {
+                inert.push_back(std::move(obj));
+            }
+        }
+    }
+    for (auto& o : active_) {
+        if (o->hidden) continue;
+        double right = o->properties.x + o->properties.width;
+        if (auto b = o->body()) right = b->x + b->width / 2;
+        if (right - heroX < global::FAR_LEFT - level::PLAYER_SCREEN_X) {
+            o->hide(true);
+            o->hidden = true;
+        }
+    }
+    hero_->update(DT);
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (!active_[i]->hidden) active_[i]->update(DT);
+    hero_->updateAfter(DT);
+    ++frame_;
+}
+
+bool Sim::dead() const { return hero_->isDead() || hero_->body.y > Character::DEATH_Y; }
+
+bool Sim::won() const {
+    if (dead() || partEnd_ <= 0) return false;
+    if (!hero_->isOnGround()) return false;
+    if (hero_->body.x > partEnd_ + 40) return true;
+    return stopX_ && hero_->body.x > *stopX_ && hero_->runSpeed <= 0;
+}
+
+bool Sim::inputAllowed() const { return !inputOffX_ || hero_->body.x < *inputOffX_; }
+
+std::shared_ptr<Sim::Snap> Sim::save() const {
+    auto s = std::make_shared<Snap>();
+    const Character& h = *hero_;
+    s->polarity = h.polarity;
+    s->gravityModifier = h.gravityModifier;
+    s->lastDownDirection = h.lastDownDirection;
+    s->runSpeed = h.runSpeed;
+    s->acceleration = h.acceleration;
+    s->minSpeed = h.minSpeed;
+    s->scaleSpeed = h.scaleSpeed;
+    s->targetPosition = h.targetPosition;
+    s->lastPosition = h.lastPosition;
+    s->velocity = h.velocity;
+    s->physVelocity = h.physics.velocity;
+    s->disableGravityTime = h.physics.disableGravityTime;
+    s->disableGravityScale = h.physics.disableGravityScale;
+    s->jumpTriggeredTime = h.jumpTriggeredTime;
+    s->triggerStopJump = h.triggerStopJump;
+    s->disableJumpRelease = h.disableJumpRelease;
+    s->fallOffEdgeTime = h.fallOffEdgeTime;
+    s->boostOffsetX = h.boostOffsetX;
+    s->distance = h.distance;
+    s->body = h.body;
+    s->collisionBox = h.collisionBox;
+    s->collisionBoxSmall = h.collisionBoxSmall;
+    s->state = h.state;
+    s->stateTimer = h.stateTimer;
+    s->currentFrame = h.currentFrame;
+    s->walkCycles = h.walkCycles;
+    s->isHitByLaser = h.isHitByLaser;
+    s->switchPressed = h.switchPressed;
+    s->isInsideWheel = h.isInsideWheel;
+    s->clockMs = eng::clock::nowMs();
+    const auto& bodies = physicsManager::bodies();
+    const size_t c = static_cast<size_t>(physicsManager::sweepCursor() - 1);
+    s->cursorBody = c < bodies.size() ? bodies[c] : nullptr;
+    s->frame = frame_;
+    s->held = held_;
+    for (const auto& o : active_)
+        if (auto* t = dynamic_cast<const Trigger*>(o.get())) s->triggered.push_back(t->triggered);
+    return s;
+}
+
+void Sim::restore(const Snap& s) {
+    Character& h = *hero_;
+    h.polarity = s.polarity;
+    h.gravityModifier = s.gravityModifier;
+    h.lastDownDirection = s.lastDownDirection;
+    h.runSpeed = s.runSpeed;
+    h.acceleration = s.acceleration;
+    h.minSpeed = s.minSpeed;
+    h.scaleSpeed = s.scaleSpeed;
+    h.targetPosition = s.targetPosition;
+    h.lastPosition = s.lastPosition;
+    h.velocity = s.velocity;
+    h.physics.velocity = s.physVelocity;
+    h.physics.disableGravityTime = s.disableGravityTime;
+    h.physics.disableGravityScale = s.disableGravityScale;
+    h.jumpTriggeredTime = s.jumpTriggeredTime;
+    h.triggerStopJump = s.triggerStopJump;
+    h.disableJumpRelease = s.disableJumpRelease;
+    h.fallOffEdgeTime = s.fallOffEdgeTime;
+    h.boostOffsetX = s.boostOffsetX;
+    h.distance = s.distance;
+    h.body = s.body;
+    h.collisionBox = s.collisionBox;
+    h.collisionBoxSmall = s.collisionBoxSmall;
+    h.state = s.state;
+    h.stateTimer = s.stateTimer;
+    h.currentFrame = s.currentFrame;
+    h.walkCycles = s.walkCycles;
+    h.isHitByLaser = s.isHitByLaser;
+    h.switchPressed = s.switchPressed;
+    h.isInsideWheel = s.isInsideWheel;
+    eng::clock::useVirtual(s.clockMs);
+    const auto& bodies = physicsManager::bodies();
+    int at = s.cursorBody ? 1 : static_cast<int>(bodies.size()) + 1;
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i] == s.cursorBody) at = static_cast<int>(i) + 1;
+    physicsManager::setSweepCursor(at);
+    frame_ = s.frame;
+    held_ = s.held;
+    size_t i = 0;
+    for (auto& o : active_)
+        if (auto* t = dynamic_cast<Trigger*>(o.get())) t->triggered = i < s.triggered.size() ? s.triggered[i++] : false;
+}
+
+uint64_t Sim::stateHash() const {
+    const Character& h = *hero_;
+    const double now = eng::clock::nowMs();
+    auto q = [](double v, double step) { return std::llround(v / step); };
+    uint64_t x = 1469598103934665603ull;
+    auto mix = [&](long long v) {
+        x ^= static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ull + (x << 6) + (x >> 2);
+    };
+    // Near enough is the same: the winning run is replayed exactly afterwards.
+    mix(q(h.body.x, 0.25));
+    mix(q(h.body.y, 0.5));
+    mix(q(h.physics.velocity.x, 2));
+    mix(q(h.physics.velocity.y, 4));
+    mix(q(h.runSpeed, 0.1));
+    mix(q(h.scaleSpeed, 0.001));
+    // Past 100 ms a stored press or an edge grace is spent: older ages play alike.
+    mix(h.jumpTriggeredTime ? std::min<long long>(q(now - h.jumpTriggeredTime, 1), 101) : -1);
+    mix(h.fallOffEdgeTime ? std::min<long long>(q(now - h.fallOffEdgeTime, 1), 101) : -1);
+    mix(h.triggerStopJump);
+    mix(h.disableJumpRelease);
+    mix(held_);
+    mix(h.polarity == "red");
+    mix(h.lastDownDirection);
+    x = fnv(x, h.state);
+    for (const auto& o : active_)
+        if (auto* t = dynamic_cast<const Trigger*>(o.get())) mix(t->triggered);
+    return x;
+}
+
+int frameLimit(const Variant& v) {
+    // The run-up, the part and a little run-out at her speed, with room for walls.
+    std::optional<std::vector<std::string>> lines = eng::files::readLines(mapLoader::splitSuffixes(v.name()).path,
+                                                                          eng::files::Root::Resource);
+    double width = 0;
+    if (lines && !lines->empty()) width = std::atof((*lines)[0].c_str()) * 16;
+    return static_cast<int>((768 + width + 200) / (5.5 * v.scale) * 1.5) + 120;
+}
+
+Outcome play(const Variant& v, const Inputs& in, int maxFrames, bool keepPath) {
+    Outcome out;
+    Sim sim(v);
+    size_t k = 0;
+    for (int f = 0; f < maxFrames; ++f) {
+        while (k < in.size() && in[k].frame == f) {
+            if (sim.inputAllowed()) sim.apply(in[k].act);
+            ++k;
+        }
+        sim.step();
+        if (keepPath) out.path.emplace_back(sim.hero().body.x, sim.hero().body.y);
+        if (sim.dead()) {
+            out.died = true;
+            break;
+        }
+        if (sim.won() && k >= in.size()) {
+            out.won = true;
+            break;
+        }
+    }
+    out.frames = sim.frame();
+    out.x = sim.hero().body.x;
+    return out;
+}
+
+}  // namespace prove

@@ -1,0 +1,154 @@
+#include "viewer.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Files.h"
+#include "level/mapLoader.h"
+#include "level/objectFactory.h"
+
+namespace prove {
+namespace {
+
+constexpr double kLeft = -200, kTop = -60, kBottom = 360, kPad = 200;
+
+void colourOf(cairo_t* cr, const MapRecord& r, double alpha) {
+    std::string p = r.name("polarity");
+    if (p == "red") cairo_set_source_rgba(cr, 0.85, 0.2, 0.2, alpha);
+    else if (p == "blue") cairo_set_source_rgba(cr, 0.2, 0.4, 0.9, alpha);
+    else if (r.type == "Body" && r.height == 32) cairo_set_source_rgba(cr, 0.45, 0.6, 0.45, alpha);
+    else if (r.type == "Body" && r.y < 0) cairo_set_source_rgba(cr, 0.4, 0.4, 0.55, alpha);
+    else if (r.type == "Body" || r.type.find("Repeat") != std::string::npos)
+        cairo_set_source_rgba(cr, 0.45, 0.45, 0.45, alpha);
+    else if (r.type == "Checkpoint") cairo_set_source_rgba(cr, 0.1, 0.7, 0.2, alpha);
+    else cairo_set_source_rgba(cr, 0.6, 0.3, 0.7, alpha);
+}
+
+std::string describe(const MapRecord& r) {
+    std::string s = r.type;
+    if (r.type == "Trigger") s = r.name("triggerName");
+    for (const char* k : {"offMask", "onMask", "switchMask"})
+        if (r.has(k)) s += std::string(" ") + k + "=" + std::to_string(static_cast<int>(r.number(k)));
+    if (r.has("hide")) s += " hide";
+    if (r.has("looped")) s += " looped";
+    return s;
+}
+
+}  // namespace
+
+bool drawPart(const Variant& v, const Inputs& in, const std::string& pngPath) {
+    // The records this variant keeps, from the real factory.
+    std::vector<MapRecord> kept;
+    double start = 0, end = 0;
+    {
+        Sim sim(v);
+        sim.readPartNow();
+        start = sim.partStart();
+        end = sim.partEnd();
+        for (const auto& o : objectFactory::pending())
+            if (o->properties.x >= start - 1000) {
+                MapRecord r = o->properties;
+                r.x -= start;
+                kept.push_back(r);
+            }
+    }
+    std::vector<MapRecord> all;
+    mapLoader::PartName pn = mapLoader::splitSuffixes(v.name());
+    if (auto lines = eng::files::readLines(pn.path, eng::files::Root::Resource))
+        for (size_t i = 1; i < lines->size(); ++i)
+            if (auto r = mapLoader::parseRecord((*lines)[i])) all.push_back(*r);
+    const double width = end - start;
+    Outcome o = play(v, in, frameLimit(v), true);
+
+    const int W = static_cast<int>(width + kPad - kLeft), H = static_cast<int>(kBottom - kTop) + 40;
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+    cairo_t* cr = cairo_create(surf);
+    cairo_set_source_rgb(cr, 0.96, 0.96, 0.93);
+    cairo_paint(cr);
+    cairo_translate(cr, -kLeft, -kTop + 40);
+    // The part's extent and the screen's rows.
+    cairo_set_source_rgba(cr, 0.8, 0.85, 0.9, 0.5);
+    cairo_rectangle(cr, 0, 0, width, 320);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.15);
+    for (double x = 0; x <= width; x += 64) {
+        cairo_move_to(cr, x, kTop);
+        cairo_line_to(cr, x, kBottom);
+    }
+    cairo_stroke(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10);
+    auto keptHas = [&](const MapRecord& r) {
+        for (const MapRecord& k : kept)
+            if (k.type == r.type && std::fabs(k.x - r.x) < 1e-6 && k.y == r.y && k.width == r.width &&
+                k.height == r.height)
+                return &k;
+        return static_cast<const MapRecord*>(nullptr);
+    };
+    for (const MapRecord& raw : all) {
+        const MapRecord* k = keptHas(raw);
+        const MapRecord& r = k ? *k : raw;
+        const double y0 = std::max(r.y, kTop), y1 = std::min(r.y + r.height, kBottom);
+        if (r.type == "Trigger") {
+            colourOf(cr, r, k ? 0.9 : 0.3);
+            cairo_set_source_rgba(cr, 0.9, 0.5, 0.1, k ? 0.9 : 0.3);
+            const double x = r.x + r.number("offset", 0);
+            cairo_move_to(cr, x, kTop);
+            cairo_line_to(cr, x, kBottom);
+            cairo_stroke(cr);
+            cairo_move_to(cr, x + 3, kTop + 12);
+        } else {
+            colourOf(cr, r, k ? 0.85 : 0.2);
+            cairo_rectangle(cr, r.x, y0, r.width, y1 - y0);
+            cairo_fill(cr);
+            if (!k) {
+                const double dash[] = {4, 3};
+                cairo_set_dash(cr, dash, 2, 0);
+                cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+                cairo_rectangle(cr, r.x, y0, r.width, y1 - y0);
+                cairo_stroke(cr);
+                cairo_set_dash(cr, nullptr, 0, 0);
+            }
+            cairo_move_to(cr, r.x + 2, y0 + 11);
+        }
+        cairo_set_source_rgba(cr, 0, 0, 0, k ? 0.9 : 0.4);
+        std::string label = describe(r) + (k ? "" : " (dropped)");
+        cairo_show_text(cr, label.c_str());
+    }
+    // Her path, and where each input was given.
+    cairo_set_line_width(cr, 2);
+    cairo_set_source_rgba(cr, o.won ? 0.1 : 0.8, o.won ? 0.6 : 0.1, 0.1, 0.9);
+    bool first = true;
+    for (const auto& [x, y] : o.path) {
+        if (x - start < kLeft) continue;
+        if (first) cairo_move_to(cr, x - start, y);
+        else cairo_line_to(cr, x - start, y);
+        first = false;
+    }
+    cairo_stroke(cr);
+    for (const Input& i : in) {
+        if (i.frame < 0 || i.frame >= static_cast<int>(o.path.size())) continue;
+        const auto& [x, y] = o.path[static_cast<size_t>(i.frame)];
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+        cairo_arc(cr, x - start, y, 3, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_move_to(cr, x - start + 4, y - 4);
+        char t[2] = {static_cast<char>(i.act), 0};
+        cairo_show_text(cr, t);
+    }
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_font_size(cr, 13);
+    cairo_move_to(cr, 8, 18);
+    std::string title = v.label() + "   " + (o.won ? "proven: " + formatInputs(in) : std::string("no winning path"));
+    cairo_show_text(cr, title.c_str());
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(surf, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surf);
+    if (!ok) std::fprintf(stderr, "partprove: cannot write %s\n", pngPath.c_str());
+    return ok;
+}
+
+}  // namespace prove
