@@ -193,8 +193,15 @@ void reset(bool full) {
         levelManager::loadCheckpoint();
         mapLoader::state().loadedEnd = d.loadedEndAtCheckpoint;
         // Pending objects built after the checkpoint go; saved ones stay in order.
-        for (auto& o : pending)
-            if (!o->saved) dropPending(o);
+        // A saved strip still pending may have been lengthened by parts read
+        // after the checkpoint; those parts are read again, so it goes back to
+        // its width at the checkpoint.
+        for (auto& o : pending) {
+            if (!o->saved)
+                dropPending(o);
+            else if (auto* strip = dynamic_cast<GroundRepeat*>(o.get()))
+                strip->requeued();
+        }
         pending.erase(std::remove(pending.begin(), pending.end(), nullptr), pending.end());
         for (auto& o : d.active) {
             o->hidden = false;

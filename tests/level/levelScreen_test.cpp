@@ -10,6 +10,7 @@
 #include "frame/main.h"
 #include "frame/screenModule.h"
 #include "level/Character.h"
+#include "level/GroundRepeat.h"
 #include "level/ingameUI.h"
 #include "level/level.h"
 #include "level/levelInternal.h"
@@ -221,6 +222,39 @@ TEST_F(LevelScreen, PauseAndUnpauseGoThroughTheStateSetter) {
     ASSERT_EQ(level::getState(), "play");
     EXPECT_DOUBLE_EQ(level::internal::data().stateClock, 0);
     EXPECT_TRUE(ingameUI::isVisible()) << "back in play, the HUD shows";
+}
+
+// A ground strip saved at a checkpoint while still pending, then lengthened by
+// a part read after the checkpoint: that part is read again after the reset,
+// so the strip must come back with the width it had at the checkpoint.
+TEST_F(LevelScreen, PendingStripSavedAtACheckpointComesBackWithItsCheckpointWidth) {
+    start("loop");
+    h.frames(2);
+    auto ground = [](double width) {
+        MapRecord r;
+        r.type = "GroundRepeat";
+        r.x = 100000;  // far ahead: it stays pending
+        r.y = 240;
+        r.width = width;
+        r.height = 80;
+        return r;
+    };
+    auto* strip = dynamic_cast<GroundRepeat*>(objectFactory::build(ground(320)));
+    ASSERT_NE(strip, nullptr);
+    objectFactory::build(ground(640));
+    MapRecord cp;
+    cp.type = "Checkpoint";
+    cp.x = hero().body.x;
+    cp.y = 160;
+    cp.width = 32;
+    cp.height = 80;
+    level::setCheckpoint(cp, "blue", false);
+    objectFactory::build(ground(640));  // a part read after the checkpoint
+    EXPECT_DOUBLE_EQ(strip->currentWidth(), 1600);
+    level::internal::reset(false);
+    ASSERT_FALSE(objectFactory::pending().empty());
+    EXPECT_EQ(objectFactory::strip(objectFactory::StripKind::Ground), strip);
+    EXPECT_DOUBLE_EQ(strip->currentWidth(), 960);
 }
 
 TEST_F(LevelScreen, ResultsAndCommSelections) {
