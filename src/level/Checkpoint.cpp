@@ -89,3 +89,8 @@ void Checkpoint::clean() {
     if (checkpointImage) spriteManager::freeObject(checkpointImage);
     checkpointImage.reset();
 }
+
+std::optional<LevelObject::Extent> Checkpoint::body() const {
+    if (!initialised_ || !bodyGroup) return std::nullopt;
+    return Extent{bodyGroup->x, bodyGroup->width()};
+}

@@ -13,6 +13,8 @@ public:
     void update(double dt) override;
     void hide(bool flag) override;
     void clean() override;
+    // Its group at the record's bottom centre, as wide as what it draws.
+    std::optional<Extent> body() const override;
 
     std::string state = "waiting";
     bool noCheckpoint = false;

@@ -7,9 +7,11 @@
 #include "engine/Harness.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "frame/global.h"
 #include "frame/main.h"
 #include "frame/screenModule.h"
 #include "level/Character.h"
+#include "level/Checkpoint.h"
 #include "level/GroundRepeat.h"
 #include "level/ingameUI.h"
 #include "level/level.h"
@@ -255,6 +257,30 @@ TEST_F(LevelScreen, PendingStripSavedAtACheckpointComesBackWithItsCheckpointWidt
     ASSERT_FALSE(objectFactory::pending().empty());
     EXPECT_EQ(objectFactory::strip(objectFactory::StripKind::Ground), strip);
     EXPECT_DOUBLE_EQ(strip->currentWidth(), 960);
+}
+
+// A checkpoint counts as passed by its group at the record's bottom centre:
+// one with hide draws nothing, so it is hidden once that centre is more than
+// the heroine's screen x behind her, not the record's right edge.
+TEST_F(LevelScreen, CheckpointIsHiddenByItsGroupNotItsRecord) {
+    start("loop");
+    h.frames(2);
+    MapRecord r;
+    r.type = "Checkpoint";
+    r.x = 1000;
+    r.y = 160;
+    r.width = 32;
+    r.height = 80;
+    r.set("hide", 1.0);
+    objectFactory::pending().push_back(std::make_unique<Checkpoint>(r));
+    Checkpoint* cp = static_cast<Checkpoint*>(objectFactory::pending().back().get());
+    ASSERT_GT(until([&] { return cp->state == "reached"; }), 0);
+    // Centre 1016, empty group: hidden once her x passes 1016 + 100 - FAR_LEFT.
+    // The hide test runs before her move of the frame.
+    ASSERT_GT(until([&] { return cp->hidden; }), 0);
+    const double xAtTest = hero().body.x - 330.0 / 60;
+    EXPECT_GT(xAtTest, 1016 + 100 - global::FAR_LEFT);
+    EXPECT_LE(xAtTest - 330.0 / 60, 1016 + 100 - global::FAR_LEFT);
 }
 
 TEST_F(LevelScreen, ResultsAndCommSelections) {
