@@ -25,8 +25,8 @@ const std::map<std::string, void (*)(const MapRecord&)>& bossSpawns() {
 
 void Spawn::init() {
     triggered = false;
-    spawnType = properties.name("spawnType", "A");
-    if (spawnType.empty()) spawnType = "A";
+    const std::string type = properties.name("spawnType");
+    spawnType = type.empty() ? std::string(1, 'A') : type;
 }
 
 void Spawn::update(double) {
