@@ -9,7 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <map>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -119,4 +124,60 @@ TEST_F(ProverFixture, StaleWitnessIsSearchedAgainAndTheNewOneReplays) {
     ProverRun second = prover(base + (dir_ / "new").string());
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_NE(second.output.find("6 distinct, 6 replayed, 0 searched"), std::string::npos) << second.output;
+}
+
+// End to end: the prover's winning input for the start of story level 1 (as
+// the story mode streams it when the level is entered from the menu), written
+// as a replay script and played by the game itself, headless.
+TEST(PartProver, ReplayScriptPlaysTheWinInTheGame) {
+    const fs::path dir = fs::temp_directory_path() / ("kivexe_prover_e2e_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto game = [&](const std::string& args) {
+        std::string cmd = std::string(KIVEXE_BINARY) + " --headless --documents " + (dir / "docs").string() + " " +
+                          args + " --request level modeStory 1 > /dev/null 2>&1";
+        return std::system(cmd.c_str());
+    };
+    auto states = [&](const fs::path& trace) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            auto e = nlohmann::json::parse(line, nullptr, false);
+            if (!e.is_discarded() && (e.value("ev", "") == "state" || e.value("ev", "") == "death")) out.push_back(e);
+        }
+        return out;
+    };
+    // Where the level's first frame falls in the run: she starts at x 170 and
+    // runs 5.5 units a frame.
+    ASSERT_EQ(game("--frames 150 --trace " + (dir / "cal.jsonl").string()), 0);
+    int offset = -1;
+    for (const auto& e : states(dir / "cal.jsonl"))
+        if (e.value("ev", "") == "state" && e.contains("x")) {
+            offset = static_cast<int>(std::floor(e["frame"].get<double>() - (e["x"].get<double>() - 170) / 5.5 + 1));
+            break;
+        }
+    ASSERT_GT(offset, 0);
+    const std::string stream = "maps/startLevel.map,maps/nextLevelEnd.map,maps/turrets/1.map,maps/turrets/2.map";
+    ProverRun r = prover(std::string("--resources ") + KIVEXE_RESOURCE_DIR + " --stream " + stream + " --script " +
+                         (dir / "win.txt").string() + " --frame-offset " + std::to_string(offset));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream script(dir / "win.txt");
+    std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("touch began 360 220 1"), std::string::npos) << text;
+    // Past the stretch's end (4 parts: 768 + 768 + 640 + 640) plus a little.
+    const int frames = offset + static_cast<int>((2816 + 100 - 170) / 5.5);
+    ASSERT_EQ(game("--frames " + std::to_string(frames) + " --input " + (dir / "win.txt").string() + " --trace " +
+                   (dir / "win.jsonl").string()),
+              0);
+    auto seen = states(dir / "win.jsonl");
+    ASSERT_FALSE(seen.empty());
+    for (const auto& e : seen) EXPECT_NE(e.value("ev", ""), "death") << e.dump();
+    const auto& last = seen.back();
+    EXPECT_FALSE(last.value("dead", true));
+    EXPECT_GT(last.value("x", 0.0), 2816);
+    // Without the input she falls into the first gap.
+    ASSERT_EQ(game("--frames " + std::to_string(frames) + " --trace " + (dir / "none.jsonl").string()), 0);
+    bool died = false;
+    for (const auto& e : states(dir / "none.jsonl")) died = died || e.value("ev", "") == "death";
+    EXPECT_TRUE(died);
+    fs::remove_all(dir);
 }

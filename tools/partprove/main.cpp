@@ -143,7 +143,8 @@ void writeWitnesses(const fs::path& p, const std::string& source, const WitnessF
 
 struct Args {
     std::string resources, witnesses, write, only, prove, view, out;
-    std::string play;
+    std::string play, streamList, script;
+    int frameOffset = 0;
     bool check = false, update = false, verbose = false;
     Variant v;
 };
@@ -309,6 +310,9 @@ int main(int argc, char** argv) {
         else if (s == "--scale") a.v.scale = std::atof(val().c_str());
         else if (s == "--play") a.play = val();
         else if (s == "--verbose") a.verbose = true;
+        else if (s == "--stream") a.streamList = val();
+        else if (s == "--script") a.script = val();
+        else if (s == "--frame-offset") a.frameOffset = std::atoi(val().c_str());
         else {
             std::cerr << "partprove: unknown option " << s << "\n";
             return 2;
@@ -340,6 +344,13 @@ int main(int argc, char** argv) {
         }
         return runCheck(a);
     }
+    if (!a.streamList.empty()) {
+        // A stretch of a mode's stream from the level's start, and the replay
+        // script that plays the win in the game (frames moved by --frame-offset).
+        std::stringstream ss(a.streamList);
+        for (std::string p; std::getline(ss, p, ',');) a.v.stream.push_back(p);
+        a.prove = a.v.stream.front();
+    }
     if (!a.prove.empty()) {
         a.v.path = a.prove;
         Probe p = probe(a.v);
@@ -360,6 +371,27 @@ int main(int argc, char** argv) {
                         "furthest x %.0f of part end %.0f)\n",
                         a.v.label().c_str(), r.states, r.frames, r.furthestX, r.partEnd);
             return 1;
+        }
+        if (!a.script.empty()) {
+            std::ofstream out(a.script);
+            out << "# partprove: the winning input for " << a.v.label() << "\n";
+            int touch = 1;
+            bool down = false;
+            for (const Input& i : r.inputs) {
+                const long f = i.frame + a.frameOffset;
+                if (i.act == Act::Switch) {
+                    out << f << " touch began 120 220 9\n" << f << " touch ended 120 220 9\n";
+                } else if (i.act == Act::Press) {
+                    // A new finger on the jump half for every press.
+                    if (down) out << f << " touch ended 360 220 " << touch << "\n", ++touch;
+                    out << f << " touch began 360 220 " << touch << "\n";
+                    down = true;
+                } else if (down) {
+                    out << f << " touch ended 360 220 " << touch << "\n";
+                    ++touch;
+                    down = false;
+                }
+            }
         }
         Margin m = margin(a.v, r.inputs);
         say("%s: proven with %s (%ld states, margin %d frames)\n", a.v.label().c_str(),

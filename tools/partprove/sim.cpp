@@ -146,10 +146,20 @@ Sim::Sim(const Variant& v) {
     level::setPlayer(hero_.get());
     hero_->polarity = v.colour;
     hero_->scaleSpeed = v.scale;
-    queue_ = {"maps/start.map", v.name(), "maps/end.map", "maps/end.map", "maps/end.map"};
+    std::vector<std::string> tested = {v.name()};
+    if (v.stream.empty()) {
+        queue_ = {"maps/start.map", v.name(), "maps/end.map", "maps/end.map", "maps/end.map"};
+    } else {
+        tested = v.stream;
+        queue_ = v.stream;
+        for (int i = 0; i < 3; ++i) queue_.push_back("maps/end.map");
+        testedFrom_ = 0;
+        testedTo_ = v.stream.size() - 1;
+    }
 
-    // What the part holds, read with the game's own record parser.
-    mapLoader::PartName pn = mapLoader::splitSuffixes(v.name());
+    // What the parts hold, read with the game's own record parser.
+    for (const std::string& name : tested) {
+    mapLoader::PartName pn = mapLoader::splitSuffixes(name);
     if (auto lines = eng::files::readLines(pn.path, eng::files::Root::Resource)) {
         for (size_t i = 1; i < lines->size(); ++i) {
             auto r = mapLoader::parseRecord((*lines)[i]);
@@ -173,6 +183,7 @@ Sim::Sim(const Variant& v) {
     } else {
         unprovable_.push_back("missing file " + pn.path);
     }
+    }
     stream();
 }
 
@@ -194,7 +205,7 @@ void Sim::readPart(const std::string& name, bool underTest) {
     level::breakLoop();
     auto& pending = objectFactory::pending();
     if (underTest) {
-        partStart_ = mapLoader::state().lastPartStart;
+        if (next_ == testedFrom_) partStart_ = mapLoader::state().lastPartStart;
         partEnd_ = mapLoader::state().loadedEnd;
         uint64_t h = 1469598103934665603ull;
         for (size_t i = before; i < pending.size(); ++i) {
@@ -222,13 +233,13 @@ void Sim::readPart(const std::string& name, bool underTest) {
 
 void Sim::stream() {
     if (next_ < queue_.size() && hero_->body.x >= mapLoader::state().loadedEnd - global::FAR_RIGHT) {
-        readPart(queue_[next_], next_ == 1);
+        readPart(queue_[next_], next_ >= testedFrom_ && next_ <= testedTo_);
         ++next_;
     }
 }
 
 void Sim::readPartNow() {
-    if (next_ == 1) {
+    if (next_ == 1 && testedFrom_ == 1) {
         readPart(queue_[1], true);
         ++next_;
     }
@@ -419,11 +430,12 @@ uint64_t Sim::stateHash() const {
 
 int frameLimit(const Variant& v) {
     // The run-up, the part and a little run-out at her speed, with room for walls.
-    std::optional<std::vector<std::string>> lines = eng::files::readLines(mapLoader::splitSuffixes(v.name()).path,
-                                                                          eng::files::Root::Resource);
-    double width = 0;
-    if (lines && !lines->empty()) width = std::atof((*lines)[0].c_str()) * 16;
-    return static_cast<int>((768 + width + 200) / (5.5 * v.scale) * 1.5) + 120;
+    double width = v.stream.empty() ? 768 : 0;
+    for (const std::string& name : v.stream.empty() ? std::vector<std::string>{v.name()} : v.stream) {
+        auto lines = eng::files::readLines(mapLoader::splitSuffixes(name).path, eng::files::Root::Resource);
+        if (lines && !lines->empty()) width += std::atof((*lines)[0].c_str()) * 16;
+    }
+    return static_cast<int>((width + 200) / (5.5 * v.scale) * 1.5) + 120;
 }
 
 Outcome play(const Variant& v, const Inputs& in, int maxFrames, bool keepPath) {

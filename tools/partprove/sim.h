@@ -26,6 +26,9 @@ struct Variant {
     std::string colour = "blue";  // her colour as the part begins
     double aspect = 1.5;          // the device's visible area
     double scale = 1;             // her run-speed factor (0.8 in the tutorial and level 0)
+    // When given, these parts are read in order from the level's start, as a
+    // mode streams them (no run-up), and she must get past the last of them.
+    std::vector<std::string> stream;
     std::string name() const;     // the part name a mode hands out, suffixes included
     std::string label() const;    // for reports
 };
@@ -79,6 +82,7 @@ public:
 private:
     void stream();
     void readPart(const std::string& name, bool underTest);
+    size_t testedFrom_ = 1, testedTo_ = 1;  // the queue entries under test
     std::unique_ptr<Character> hero_;
     std::vector<std::unique_ptr<LevelObject>> active_;
     std::vector<std::string> queue_;
