@@ -532,7 +532,11 @@ void shipFrame(Canvas& c, int frame, bool white) {
 void turret(Canvas& c) {
     cairo_t* cr = c.cr;
     double W = c.W;
-    // barrel pointing up, base at the bottom
+    // The game turns the gun by its shot angle, 0 pointing down: the barrel
+    // points down in the image, the housing is at the top.
+    cairo_save(cr);
+    cairo_translate(cr, 0, c.H);
+    cairo_scale(cr, 1, -1);
     c.rect(W / 2 - 2.5, 0.5, 5, 14);
     c.setHGrad(W / 2 - 2.5, W / 2 + 2.5, pal::steelLight, pal::steel);
     cairo_fill_preserve(cr);
@@ -548,27 +552,31 @@ void turret(Canvas& c) {
     c.circle(W / 2, 19, 2.6);
     c.color({1.0, 0.8, 0.3});
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void loopPiece(Canvas& c, bool red, int part) {
-    // the hoop seen edge-on: the front arc (1), the moving middle ring (2), the back arc (3)
+    // The hoop seen edge-on, turned along her flight: the front rim (1, in front
+    // of her) bulges back along the flight from the ring's plane at its right
+    // edge, the middle ring (2) moves through, the back rim (3) bulges forward.
     RGB col = polar(red);
     cairo_t* cr = c.cr;
     double W = c.W, H = c.H;
+    double ax = part == 1 ? W - 2 : part == 3 ? 2 : W / 2;
+    double rx = part == 2 ? W / 2 - 2.5 : W - 5, ry = H / 2 - 3;
     cairo_save(cr);
-    cairo_translate(cr, part == 1 ? 2 : part == 3 ? W - 2 : W / 2, H / 2);
-    double rx = part == 1 ? W - 6 : part == 3 ? W - 5 : W / 2 - 2.5, ry = H / 2 - 3;
+    cairo_translate(cr, ax, H / 2);
     cairo_scale(cr, rx, ry);
     cairo_new_path(cr);
-    if (part == 1) cairo_arc(cr, 0, 0, 1, -M_PI / 2, M_PI / 2);
-    else if (part == 3) cairo_arc(cr, 0, 0, 1, M_PI / 2, 1.5 * M_PI);
+    if (part == 1) cairo_arc(cr, 0, 0, 1, M_PI / 2, 1.5 * M_PI);
+    else if (part == 3) cairo_arc(cr, 0, 0, 1, -M_PI / 2, M_PI / 2);
     else cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     c.glowStroke(part == 2 ? 2.4 : 3.4, part == 3 ? shade(col, 0.7) : col, part == 3 ? 0.8 : 1, 1.4);
     if (part != 3) {
         for (int i = -1; i <= 1; ++i) {
             double y = H / 2 + i * H * 0.3;
-            double x = part == 1 ? 2 + (W - 6) * std::sqrt(std::max(0.0, 1 - std::pow(i * 0.6, 2))) : W / 2;
+            double x = part == 1 ? ax - rx * std::sqrt(std::max(0.0, 1 - std::pow(i * 0.6, 2))) : W / 2;
             c.polarMark(red, x, y, part == 1 ? 7 : 5, pal::white, 0.9);
         }
     }

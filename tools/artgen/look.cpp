@@ -112,7 +112,7 @@ int makeLookSheets(const Registry& reg, const std::string& dir) {
         for (int i = 0; i < 3; ++i) b.put("sprites/conveyor.png", 330 + i * 64, 184, 64, 16, 3);
         // laser turret on a pole, beam down to the ground
         b.put("sprites/laser_blue.png", 236, 60, 8, 196);
-        b.put("sprites/post1.png", 236, 30, 8, 30);
+        b.put("sprites/post1.png", 236, 0, 8, 40);
         b.put("sprites/turret.png", 232, 40);
         b.put("sprites/particle/sparks_bl.png", 208, 224, 64, 64, 3);
         // the coloured strip over a spring box
@@ -155,10 +155,12 @@ int makeLookSheets(const Registry& reg, const std::string& dir) {
         b.bottomLeft("sprites/bg/airport/airport_runwaylights.png", L + 256, 300);
         b.bottomLeft("sprites/bg/airport/airport_bottom_tile.jpg", L, 340);
         levelStrip(b, 270, 200, W);
-        b.put("sprites/loop_booster_bl3.png", 120, 150);
-        b.put("sprites/loop_booster_bl2.png", 126, 150);
-        b.hero(HeroSheet::Blue, 29, 140, 180);
-        b.put("sprites/loop_booster_bl1.png", 135, 150);
+        // a hoop at angle 0 centred on (150, 183): back rim behind her, front rim
+        // centred 12 behind the turning point, the middle ring on the axis
+        b.put("sprites/loop_booster_bl3.png", 150 - 7.5, 183 - 31);
+        b.put("sprites/loop_booster_bl2.png", 150 - 3 - 8.75, 183 - 32.5);
+        b.hero(HeroSheet::Blue, 29, 150, 183);
+        b.put("sprites/loop_booster_bl1.png", 150 - 12 - 15.75, 183 - 33);
         b.put("sprites/bullet.png", 300, 150, 16, 32, 1);
         b.put("sprites/bullet.png", 330, 140, 16, 32, 2);
         b.put("sprites/bullet.png", 360, 130, 16, 32, 6);
