@@ -18,6 +18,7 @@
 #include "level/levelManager.h"
 #include "level/levelTitle.h"
 #include "level/mapLoader.h"
+#include "level/modeLinks.h"
 #include "level/namesManager.h"
 #include "level/objectFactory.h"
 #include "level/pauseScreen.h"
@@ -443,6 +444,9 @@ void registerScreen() {
     gameState::LevelLink link;
     link.isInGame = [] { return isInGame(); };
     gameState::setLevelLink(link);
+    // The modes score the distance and store the letters through these.
+    modeLinks::setPlayerDistance([] { return player ? player->getDistance() : 0; });
+    modeLinks::setCollectedData([] { return starManager::getCollectedData(); });
 }
 
 // ---- services ----

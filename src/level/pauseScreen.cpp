@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/Trace.h"
 #include "frame/global.h"
 #include "level/level.h"
 #include "level/levelAudio.h"
@@ -49,6 +50,7 @@ bool onArea(int index, const eng::TouchEvent& e) {
     if (e.phase == "ended" && o.pressedArea == index) {
         o.pressedArea = -1;
         o.selection = AREAS[static_cast<size_t>(index)].selection;
+        eng::trace::event("pause.choice", {{"selection", *o.selection}});
         hideAll();
         return true;
     }

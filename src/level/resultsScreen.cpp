@@ -5,6 +5,7 @@
 
 #include "engine/Display.h"
 #include "engine/Sprite.h"
+#include "engine/Trace.h"
 #include "engine/Tween.h"
 #include "frame/global.h"
 #include "level/Character.h"
@@ -336,6 +337,7 @@ void closePanel() {
 void press(const std::string& value) {
     if (!p.built || p.selection || !p.offered) return;
     p.selection = value == "right" ? rightStoryValue() : value;
+    eng::trace::event("results.choice", {{"selection", *p.selection}});
     closePanel();
     levelAudio::playSound("end_lvl_button_press");
     const std::string& s = *p.selection;
@@ -555,6 +557,15 @@ void show(std::optional<bool> chapterEnded, bool showLetters) {
     p.group->isVisible = true;
     p.group->toFront();
     p.selection.reset();
+    nlohmann::json e = {{"form", p.story ? "story" : "endless"}, {"chapterEnded", p.chapterEnded}};
+    if (p.story) {
+        e["letters"] = showLetters;
+        e["level"] = levelManager::getLevelNum() - 1;
+    } else {
+        e["rows"] = scoreRows();
+        e["highlight"] = p.highlighted;
+    }
+    eng::trace::event("results", e);
 }
 
 void update(double dt) {
@@ -562,7 +573,10 @@ void update(double dt) {
     if (p.stepRunning) workStep(dt);
     if (p.stepRunning) return;
     if (p.cursor > p.script->size()) {
-        if (!p.selection && !p.busy) p.offered = true;
+        if (!p.selection && !p.busy && !p.offered) {
+            p.offered = true;
+            eng::trace::event("results.offered");
+        }
         return;
     }
     startStep();
