@@ -1,0 +1,142 @@
+// The flow rules the shipped parts must keep, checked on the compiled maps
+// through the game's own record parser: start ground, loop parts, the
+// transition parts, what the tutorial and the endless modes may hold, and the
+// distance between one-shot triggers and the next checkpoint.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include "engine/Files.h"
+#include "level/mapLoader.h"
+#include "level/namesManager.h"
+
+namespace {
+
+struct Part {
+    std::string path;
+    double width = 0;
+    std::vector<MapRecord> records;
+};
+
+std::vector<Part> shippedParts() {
+    eng::files::setResourceRoot(KIVEXE_RESOURCE_DIR);
+    namesManager::reload();
+    std::vector<Part> out;
+    std::ifstream list(std::string(KIVEXE_RESOURCE_DIR) + "/maps/parts.list");
+    std::string path, source;
+    while (list >> path >> source) {
+        auto lines = eng::files::readLines(path, eng::files::Root::Resource);
+        if (!lines || lines->empty()) {
+            ADD_FAILURE() << path << " unreadable";
+            continue;
+        }
+        Part p{path, std::atof((*lines)[0].c_str()) * 16, {}};
+        for (size_t i = 1; i < lines->size(); ++i) {
+            auto r = mapLoader::parseRecord((*lines)[i]);
+            EXPECT_TRUE(r) << path << " line " << i + 1;
+            if (r) p.records.push_back(*r);
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::string event(const MapRecord& r) { return r.type == "Trigger" ? r.name("triggerName") : ""; }
+
+bool endlessPool(const std::string& path) {
+    std::string rel = path.substr(5);
+    size_t slash = rel.find('/');
+    if (slash == std::string::npos) return false;
+    std::string folder = rel.substr(0, slash);
+    return folder != "terrain" && folder != "story" && folder != "intro";
+}
+
+}  // namespace
+
+TEST(PartRules, ShippedPartsKeepTheFlowRules) {
+    std::vector<Part> parts = shippedParts();
+    ASSERT_GT(parts.size(), 20u);
+    const std::set<std::string> firstRead = {"maps/startLevel.map", "maps/start.map", "maps/mode_gravity/start.map",
+                                             "maps/nextLevel.map"};
+    const std::set<std::string> tutorial = {"maps/startLevel.map", "maps/intro/tutorial1.map",
+                                            "maps/nextLevelLoop.map"};
+    const std::set<std::string> storyOnly = {"comm",         "results",      "resultsBoss",  "triggerStory",
+                                             "stopRunning",  "disableInput", "levelComplete", "loop"};
+    const std::set<std::string> oneShot = {"levelComplete", "results", "resultsBoss", "comm", "triggerStory",
+                                           "startLevel",    "scaleSpeed"};
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.path);
+        bool loop = false;
+        for (const MapRecord& r : p.records) {
+            loop = loop || event(r) == "loop";
+            if (r.type == "Body") EXPECT_EQ(std::fmod(r.width, 64), 0) << "Body at " << r.x;
+            EXPECT_FALSE(r.type == "Coin" && p.path.find("mode_") == std::string::npos);
+            if (endlessPool(p.path) || p.path == "maps/start.map" || p.path == "maps/mode_gravity/start.map")
+                EXPECT_FALSE(storyOnly.count(event(r))) << event(r);
+            if (tutorial.count(p.path)) {
+                const bool safe = (r.type == "Body" && r.height != 32 && r.y >= 0) || r.type == "GroundRepeat" ||
+                                  r.type == "Checkpoint" || r.type == "Trigger" || r.type == "Turret" ||
+                                  r.type == "Fountain";
+                EXPECT_TRUE(safe) << r.type << " at " << r.x;
+            }
+        }
+        if (firstRead.count(p.path)) {
+            bool under = false;
+            for (const MapRecord& r : p.records)
+                under = under || (r.type == "Body" && r.y == 240 && r.x <= -64 && r.x + r.width >= 700);
+            EXPECT_TRUE(under) << "no start ground under the start point";
+            EXPECT_GE(p.width, 700);
+        }
+        if (loop) {
+            for (const MapRecord& r : p.records) {
+                if (event(r) == "loop") continue;
+                EXPECT_EQ(r.type, "Body");
+                EXPECT_TRUE(r.has("looped")) << r.type << " at " << r.x;
+            }
+        }
+        // A one-shot trigger still unhidden when a checkpoint is taken fires again on a respawn.
+        for (const MapRecord& t : p.records) {
+            if (!oneShot.count(event(t))) continue;
+            for (const MapRecord& c : p.records)
+                if (c.type == "Checkpoint" && c.x > t.x) EXPECT_GE(c.x - (t.x + t.width), 200) << event(t);
+        }
+    }
+}
+
+TEST(PartRules, TransitionPartsHoldTheirEventsInOrder) {
+    std::map<std::string, Part> byPath;
+    for (Part& p : shippedParts()) byPath[p.path] = p;
+    auto events = [&](const std::string& path) {
+        std::vector<std::string> out;
+        std::vector<std::pair<double, std::string>> at;
+        for (const MapRecord& r : byPath[path].records) {
+            if (r.type == "Trigger") at.push_back({r.x, event(r)});
+            if (r.type == "Checkpoint") at.push_back({r.x, "checkpoint"});
+        }
+        std::sort(at.begin(), at.end());
+        for (auto& [x, e] : at) out.push_back(e);
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(events("maps/nextLevelStart.map"), (V{"levelComplete", "results"}));
+    EXPECT_EQ(events("maps/nextLevelEnd.map"), (V{"startLevel", "scaleSpeed", "checkpoint"}));
+    EXPECT_EQ(events("maps/nextLevel.map"), (V{"startLevel", "scaleSpeed", "checkpoint"}));
+    EXPECT_EQ(events("maps/nextLevelLoop.map"), (V{"loop"}));
+    EXPECT_EQ(events("maps/intro/endTutorial.map"), (V{"triggerStory", "scaleSpeed", "levelComplete", "comm"}));
+    EXPECT_EQ(events("maps/startLevel.map"), (V{"checkpoint"}));
+    EXPECT_EQ(events("maps/start.map"), V{});
+    EXPECT_EQ(events("maps/end.map"), V{});
+    V t1 = events("maps/intro/tutorial1.map");
+    ASSERT_FALSE(t1.empty());
+    EXPECT_EQ(t1.front(), "checkpoint");
+    EXPECT_EQ(t1.back(), "triggerStory");
+    for (const char* end : {"maps/story/end30.map", "maps/story/end50.map"})
+        EXPECT_EQ(events(end), (V{"stopRunning", "triggerStory"})) << end;
+    for (const MapRecord& r : byPath["maps/intro/endTutorial.map"].records) {
+        if (event(r) == "triggerStory") EXPECT_TRUE(r.isSet("alternate"));
+        if (event(r) == "comm") EXPECT_EQ(r.number("commIndex"), 2);
+    }
+}
