@@ -30,6 +30,7 @@
 #include "objects/starManager.h"
 #include "objects/winch.h"
 #include "services/achievementManager.h"
+#include "services/debugStats.h"
 #include "services/gameState.h"
 #include "services/gameStatsManager.h"
 #include "services/menuDebug.h"
@@ -263,6 +264,7 @@ std::optional<ScreenRequest> update(double dt) {
         } else if (auto part = levelManager::getNextPart()) {
             readPart(*part);
         } else {
+            debugStats::endLevel();
             d.quitRequest = true;
         }
         if (internal::props().oneLife) internal::freeHiddenObjects(false);
@@ -274,6 +276,8 @@ std::optional<ScreenRequest> update(double dt) {
     // 9. - 10.
     initNewObjects();
     hidePassedObjects();
+    debugStats::setCounter("levelObjects", static_cast<double>(objectFactory::pending().size()));
+    debugStats::setCounter("levelObjectsActive", static_cast<double>(d.active.size()));
     // 11.
     player->update(dt);
     if (d.background) d.background->update(dt);

@@ -21,6 +21,7 @@
 #include "objects/starManager.h"
 #include "objects/winch.h"
 #include "services/achievementManager.h"
+#include "services/debugStats.h"
 #include "services/gameState.h"
 #include "services/gameStatsManager.h"
 #include "services/statsManager.h"
@@ -150,6 +151,7 @@ void stepState(double dt) {
 void restartStatistics() {
     starManager::startLevel();
     gameStatsManager::startLevel();
+    debugStats::startLevel();
     achievementManager::startLevel();
 }
 
@@ -240,6 +242,7 @@ void setCheckpoint(const MapRecord& checkpoint, const std::string& polarity, boo
             levelAudio::playSound("checkpoint");
             achievementManager::checkCheckpoint();
         }
+        debugStats::setCheckpoint(pauseScreen::getDBFilename());
         pauseScreen::setDBFilename(mapLoader::state().partName);
         d.partStartAtCheckpoint = mapLoader::state().lastPartStart;
         statsManager::checkpoint();
@@ -290,6 +293,7 @@ void quitGame() { data().quitRequest = true; }
 
 void showResults(std::optional<bool> chapterEnded) {
     if (!data().running) return;
+    debugStats::endLevel();
     levelManager::saveResults();
     internal::setState("results");
     resultsScreen::show(chapterEnded, internal::lettersFlag());
@@ -297,6 +301,7 @@ void showResults(std::optional<bool> chapterEnded) {
 
 void showCommScreen(int dialogue) {
     if (!data().running) return;
+    debugStats::endLevel();
     levelManager::saveResults();
     internal::setState("commScreen");
     commScreen::show(dialogue);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Events.h"
@@ -21,6 +22,8 @@
 #include "level/namesManager.h"
 #include "level/objectFactory.h"
 #include "services/gameSettings.h"
+#include "services/menuDebug.h"
+#include "services/debugStats.h"
 #include "services/gameState.h"
 #include "services/spriteManager.h"
 #include "story/commScreen.h"
@@ -41,9 +44,12 @@ struct Trace {
     }
 };
 
+bool debugRun = false;  // the run's --debug (DEBUG) for the suites that want it
+
 eng::Config quiet() {
     auto c = eng::test::Harness::defaultConfig();
     c.render = false;
+    c.debug = debugRun;
     return c;
 }
 
@@ -281,6 +287,45 @@ TEST_F(LevelScreen, CheckpointIsHiddenByItsGroupNotItsRecord) {
     const double xAtTest = hero().body.x - 330.0 / 60;
     EXPECT_GT(xAtTest, 1016 + 100 - global::FAR_LEFT);
     EXPECT_LE(xAtTest - 330.0 / 60, 1016 + 100 - global::FAR_LEFT);
+}
+
+// With DEBUG on, the frame statistics hear of the level's start, of every
+// checkpoint taken and of the results, and count the level's objects.
+class LevelScreenDebug : public LevelScreen {
+protected:
+    static void SetUpTestSuite() { debugRun = true; }
+    static void TearDownTestSuite() {
+        debugRun = false;
+        global::initFor(1.5);
+    }
+    void SetUp() override {
+        menuDebug::setLogPerformance(true);
+        menuDebug::setLogNumObjs(true);
+    }
+    void TearDown() override {
+        LevelScreen::TearDown();
+        menuDebug::resetSwitches();
+    }
+};
+
+TEST_F(LevelScreenDebug, FrameStatisticsFollowTheLevel) {
+    Trace t;
+    eng::log::startCapture();
+    start("pit");
+    ASSERT_GT(until([&] { return t.of("checkpoint").size() == 1; }), 0);
+    EXPECT_EQ(debugStats::counter("levelObjectsActive"), static_cast<double>(level::activeObjects().size()));
+    EXPECT_EQ(debugStats::counter("levelObjects"), static_cast<double>(objectFactory::pending().size()));
+    level::showResults(false);
+    auto fields = [](const std::string& l) { return std::count(l.begin(), l.end(), '|') + 1; };
+    int levelLines = 0, checkpointLines = 0, endLines = 0;
+    for (const auto& l : eng::log::stopCapture()) {
+        if (l == "*** LEVEL 1 *******************************") ++levelLines;
+        if (fields(l) == 3) ++checkpointLines;
+        if (fields(l) == 7 && l.rfind("0|", 0) == 0) ++endLines;
+    }
+    EXPECT_EQ(levelLines, 1) << "the level start";
+    EXPECT_EQ(checkpointLines, 1) << "the checkpoint taken";
+    EXPECT_EQ(endLines, 1) << "the results";
 }
 
 TEST_F(LevelScreen, ResultsAndCommSelections) {
