@@ -547,10 +547,31 @@ void registerStory(Registry& r) {
     gArt = &r;
     // ---- story scene 1: the prologue -------------------------------------------------
     registerPanel(r, "1-01.jpg", [](Canvas& c, Rng& g) {
+        // the city at night and the laboratory's tower, its searchlights sweeping
         nightCity(c, c.H * 0.7, g);
-        c.fillRect(c.W * 0.62, c.H * 0.25, c.W * 0.08, c.H * 0.6, {0.08, 0.09, 0.14});
-        c.glowDot(c.W * 0.66, c.H * 0.25, c.H * 0.05, pal::blue, 0.9);
-        c.text(Font::Story, c.H * 0.05, c.W * 0.66, c.H * 0.2, "KIVEXE LABS", 0.5, pal::blueLight, 0);
+        double tx = c.W * 0.66, top = c.H * 0.2;
+        for (int i = 0; i < 2; ++i) {
+            RGB col = i == 0 ? pal::red : pal::blue;
+            double a = i == 0 ? -2.2 : -0.9, len = c.H * 0.9;
+            cairo_move_to(c.cr, tx, top);
+            cairo_line_to(c.cr, tx + std::cos(a - 0.1) * len, top + std::sin(a - 0.1) * len);
+            cairo_line_to(c.cr, tx + std::cos(a + 0.1) * len, top + std::sin(a + 0.1) * len);
+            cairo_close_path(c.cr);
+            c.setVGrad(0, top, col, col, 0.0, 0.6);
+            cairo_fill(c.cr);
+        }
+        cairo_move_to(c.cr, tx - c.W * 0.05, c.H * 0.75);
+        cairo_line_to(c.cr, tx - c.W * 0.03, top + c.H * 0.05);
+        cairo_line_to(c.cr, tx, top);
+        cairo_line_to(c.cr, tx + c.W * 0.03, top + c.H * 0.05);
+        cairo_line_to(c.cr, tx + c.W * 0.05, c.H * 0.75);
+        cairo_close_path(c.cr);
+        c.setHGrad(tx - c.W * 0.05, tx + c.W * 0.05, {0.14, 0.16, 0.26}, {0.05, 0.06, 0.10});
+        cairo_fill(c.cr);
+        for (int i = 0; i < 12; ++i)
+            c.fillRect(tx - c.W * 0.02, top + c.H * (0.1 + i * 0.035), c.W * 0.04, c.H * 0.012, i % 2 ? pal::blue : pal::red, 0.55);
+        c.glowDot(tx, top, c.H * 0.06, pal::white, 0.9);
+        c.text(Font::Story, c.H * 0.05, tx, top - c.H * 0.05, "KIVEXE LABS", 0.5, pal::blueLight, 0);
     });
     registerPanel(r, "1-02_bkg.jpg", [](Canvas& c, Rng& g) {
         nightCity(c, c.H * 0.8, g);
@@ -725,24 +746,28 @@ void registerStory(Registry& r) {
         portrait(c, dorranFace(), c.W * 0.5, c.H * 0.5, c.H * 0.4, -1);
     }, true);
     registerPanel(r, "2-05_family.png", [](Canvas& c, Rng&) {
-        // an old family photo: parents, the boy and the girl
+        // an old family photo, tilted and faded: the parents, the boy and the girl
         cairo_t* cr = c.cr;
         cairo_save(cr);
         cairo_translate(cr, c.W / 2, c.H / 2);
         cairo_rotate(cr, -0.05);
-        c.rect(-c.W * 0.45, -c.H * 0.42, c.W * 0.9, c.H * 0.84);
+        cairo_translate(cr, -c.W / 2, -c.H / 2);
+        c.rect(c.W * 0.05, c.H * 0.08, c.W * 0.9, c.H * 0.84);
         c.color({0.95, 0.92, 0.85});
         cairo_fill(cr);
-        c.rect(-c.W * 0.4, -c.H * 0.37, c.W * 0.8, c.H * 0.64);
-        c.setVGrad(-c.H * 0.37, c.H * 0.27, {0.75, 0.62, 0.45}, {0.45, 0.35, 0.25});
+        c.rect(c.W * 0.1, c.H * 0.13, c.W * 0.8, c.H * 0.64);
+        cairo_clip_preserve(cr);
+        c.setVGrad(c.H * 0.13, c.H * 0.77, {0.78, 0.66, 0.48}, {0.48, 0.38, 0.27});
         cairo_fill(cr);
+        c.glowDot(c.W * 0.3, c.H * 0.3, c.H * 0.35, {1.0, 0.95, 0.8}, 0.5);
+        double base = c.H * 0.8;
+        figure(c, Person::Father, c.W * 0.32, base, c.H * 0.62, 1, 0, false);
+        figure(c, Person::Mother, c.W * 0.66, base, c.H * 0.58, -1, 0, false);
+        figure(c, Person::Dorran, c.W * 0.46, base, c.H * 0.4, 1, 0, false);
+        figure(c, Person::TeoniCasual, c.W * 0.56, base, c.H * 0.32, -1, 0, false);
+        // a sepia wash
+        c.fillRect(0, 0, c.W, c.H, {0.7, 0.5, 0.25}, 0.18);
         cairo_restore(cr);
-        double base = c.H * 0.76;
-        figure(c, Person::Father, c.W * 0.33, base, c.H * 0.5, 1, 0, false);
-        figure(c, Person::Mother, c.W * 0.62, base, c.H * 0.47, -1, 0, false);
-        figure(c, Person::Dorran, c.W * 0.45, base, c.H * 0.3, 1, 0, false);
-        figure(c, Person::TeoniCasual, c.W * 0.53, base, c.H * 0.24, -1, 0, false);
-        c.fillRect(0, 0, c.W, c.H, {0.8, 0.6, 0.3}, 0.0);
     }, true);
 
     // ---- story scene 5: after the vat (level 30) ------------------------------------------
