@@ -423,6 +423,10 @@ void dropPending(std::unique_ptr<LevelObject>& object) {
 
 const std::vector<std::unique_ptr<LevelObject>>& activeObjects() { return data().active; }
 
+void setDebugPause() {
+    if (data().running) data().debugFreeze = true;
+}
+
 ScreenModule& screen() {
     static LevelScreen s;
     return s;

@@ -97,6 +97,9 @@ void storyFinished();
 void tutorialFinished();
 void tutorialLevelFinished();
 
+// A debug freeze: update does nothing until a touch begins.
+void setDebugPause();
+
 // The initialised objects, in the order they were initialised (tests, debug).
 const std::vector<std::unique_ptr<LevelObject>>& activeObjects();
 

@@ -328,6 +328,21 @@ TEST_F(LevelScreenDebug, FrameStatisticsFollowTheLevel) {
     EXPECT_EQ(endLines, 1) << "the results";
 }
 
+// The debug freeze stops the whole frame, the HUD and the state clock
+// included, until a touch begins anywhere.
+TEST_F(LevelScreen, DebugFreezeHoldsUntilATouchBegins) {
+    start("loop");
+    h.frames(3);
+    level::setDebugPause();
+    const double x = hero().body.x, clock = level::internal::data().stateClock;
+    h.frames(10);
+    EXPECT_DOUBLE_EQ(hero().body.x, x);
+    EXPECT_DOUBLE_EQ(level::internal::data().stateClock, clock);
+    h.press(1, 400, 160);
+    h.frame();
+    EXPECT_GT(hero().body.x, x);
+}
+
 TEST_F(LevelScreen, ResultsAndCommSelections) {
     start("loop");
     h.frames(2);
