@@ -103,6 +103,22 @@ TEST_F(ProverFixture, GapsSheCanAndCannotClear) {
         << far.output;
 }
 
+TEST_F(ProverFixture, ViewerDrawsThePartAndItsPath) {
+    part("gap", {{0, 192}, {320, 320}}, 40);
+    const std::string png = (dir_ / "gap.png").string();
+    ProverRun r = prover("--resources " + res() + " --view maps/gap.map --out " + png);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(png, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    // One unit a pixel: the part's 640 units plus 200 either side.
+    in.seekg(16);
+    unsigned char w[4] = {};
+    in.read(reinterpret_cast<char*>(w), 4);
+    EXPECT_EQ((w[0] << 24) | (w[1] << 16) | (w[2] << 8) | w[3], 1040);
+}
+
 TEST_F(ProverFixture, ClassesNotBuiltYetAreNeverProven) {
     std::string laser = std::to_string(index_["Laser"]) + ",400,300,32,32," + std::to_string(index_["angle"]) + ",90\n";
     part("laser", {{0, 640}}, 40, laser);

@@ -12,6 +12,8 @@
 #include <vector>
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "frame/global.h"
+#include "level/endlessMode.h"
 #include "level/levelManager.h"
 #include "level/modeLinks.h"
 #include "level/modeStory.h"
@@ -119,4 +121,21 @@ TEST_F(StoryContentTest, TutorialAndTestModesStreamShippedParts) {
         EXPECT_EQ(parts, 3) << mode;
     }
     EXPECT_EQ(errors(), std::vector<std::string>{});
+}
+
+// Every path an endless mode can draw is shipped (as a themed part or a stand-in).
+TEST_F(StoryContentTest, EndlessPoolsNameOnlyShippedParts) {
+    int paths = 0;
+    for (const std::string& name : global::MODES) {
+        auto* mode = dynamic_cast<EndlessMode*>(levelManager::getMode(name));
+        ASSERT_NE(mode, nullptr) << name;
+        std::vector<std::string> all = mode->pool();
+        if (const auto* coins = mode->coinPool()) all.insert(all.end(), coins->begin(), coins->end());
+        all.push_back(mode->config().startPart);
+        for (const std::string& p : all) {
+            EXPECT_TRUE(exists(p)) << name << " " << p;
+            ++paths;
+        }
+    }
+    EXPECT_GT(paths, 500);
 }

@@ -169,7 +169,9 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
     for (const std::string& path : paths) {
         for (const Variant& v : drawnVariants(path)) {
             ++rep.variants;
-            std::string rk = v.path + ":" + std::to_string(v.mask) + (v.switched ? "s" : "");
+            // Every path of a group is a copy of one source: its records depend
+            // only on the mask and the colour swap.
+            std::string rk = std::to_string(v.mask) + (v.switched ? "s" : "");
             auto it = recordKeys.find(rk);
             if (it == recordKeys.end()) {
                 Probe p = probe(v);

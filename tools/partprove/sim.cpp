@@ -74,8 +74,10 @@ std::string Variant::name() const {
 
 std::string Variant::label() const {
     const char* area = aspect > 1.7 ? "16:9" : aspect > 1.4 ? "3:2" : "4:3";
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%s %s %s x%.1f", name().c_str(), area, colour.c_str(), scale);
+    std::string what = name();
+    if (!stream.empty()) what = "stream " + stream.front() + " .. " + stream.back();
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%s %s %s x%.1f", what.c_str(), area, colour.c_str(), scale);
     return buf;
 }
 
