@@ -4,6 +4,8 @@
 #include "frame/loadingScreen.h"
 #include "frame/standIns/standInButtons.h"
 #include "level/levelManager.h"
+#include "services/audioManager.h"
+#include "services/musicManager.h"
 
 namespace standIns {
 namespace {
@@ -17,6 +19,9 @@ public:
     void init(const ScreenArg& first, const ScreenArg&) override {
         levelManager::setGameMode("cutscene");
         scene_ = argNumber(first).value_or(0);
+        // As the real screen: effects set up, the scene's music loaded.
+        audioManager::init();
+        musicManager::loadLevelMusic("cutscene", scene_);
         elapsed_ = 0;
         ended_ = false;
         group_ = eng::display::newGroup();
@@ -41,6 +46,8 @@ public:
     }
 
     void clean() override {
+        audioManager::stopAll();
+        musicManager::unloadLevelMusic();
         buttons_.clear();
         if (group_) group_->removeSelf();
         group_.reset();
