@@ -13,6 +13,8 @@
 #include "services/audioManager.h"
 #include "services/gameSettings.h"
 #include "services/musicManager.h"
+#include "frame/global.h"
+#include "frame/main.h"
 
 namespace audio = eng::audio;
 namespace fs = std::filesystem;
@@ -280,6 +282,45 @@ TEST_F(Music, PiecesWithoutSoundAreSkippedAndAnAllSilentArrangementDoesNotStall)
     musicManager::playBossMusic();
     EXPECT_FALSE(musicManager::isSwitchPending());
     eng::test::removeTree(res);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MusicPaths, OnAndroidEveryPieceComesFromMusicAndroidAsOgg) {
+    auto c = eng::test::Harness::defaultConfig();
+    c.render = false;
+    eng::test::Harness h(c);
+    global::initFor(1.5, "Android");
+    musicManager::loadMenuMusic();
+    EXPECT_EQ(audio::pathOf(musicManager::loadStream("mainmenu")), "music_android/mainmenu.ogg");
+    EXPECT_EQ(musicManager::pathFor("Act 4/Runing Scared PIeces/Running Scared_loop03"),
+              "music_android/Act 4/Runing Scared PIeces/Running Scared_loop03.ogg");
+    musicManager::loadLevelMusic("modeSwitch", std::nullopt);
+    EXPECT_TRUE(musicManager::isTrackLoaded("loop5"));
+    global::initFor(1.5);
+    EXPECT_EQ(musicManager::pathFor("mainmenu"), "music/mainmenu.mp3");
+    audioManager::resetModule();
+    musicManager::resetModule();
+}
+
+// The frame loop resumes everything when the screen wants music while the
+// music channel is paused and no switch is pending.
+TEST(MusicFrameLoop, APausedMusicChannelIsResumedWhenTheScreenWantsMusic) {
+    auto c = eng::test::Harness::defaultConfig();
+    c.render = false;
+    eng::test::Harness h(c);
+    appMain::start();
+    h.frame();
+    ASSERT_TRUE(audio::isActive(1));  // the menu track
+    audioManager::pauseAll();
+    EXPECT_TRUE(audio::isPaused(1));
+    h.frame();
+    EXPECT_FALSE(audio::isPaused(1));
+    appMain::stop();
+    audioManager::resetModule();
+    musicManager::resetModule();
 }
 
 }  // namespace
