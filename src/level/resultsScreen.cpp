@@ -173,13 +173,14 @@ void buildEndless() {
     touchArea(80, 118, 240, 50, "retry");
 }
 
-// The score rows from the mode's table; "0" in every row when there is none.
-void writeRows(int highlight) {
+// The score rows from the mode's table. A mode without one (the test mode)
+// has "0" in every row at build and empty rows when a run ends.
+void writeRows(int highlight, const char* noTable) {
     const auto* table = gameState::getHighScores(currentMode());
     const std::string mode = currentMode();
     for (size_t i = 0; i < p.rows.size(); ++i) {
         auto& row = p.rows[i];
-        row->setText(table ? menuOther::formatScore(mode, (*table)[i]) : "0");
+        row->setText(table ? menuOther::formatScore(mode, (*table)[i]) : noTable);
         row->setReferencePoint(eng::RefPoint::BottomLeft);
         row->x = -10;
         row->y = -1 + 14.0 * static_cast<double>(i);
@@ -412,7 +413,7 @@ void showEndless() {
                 break;
             }
     }
-    writeRows(p.highlighted);
+    writeRows(p.highlighted, "");
     p.offered = true;
     gameState::notifyUnlocked();
 }
@@ -535,7 +536,7 @@ void init(const std::string& modeName) {
             text(p.group, std::to_string(i + 1) + ".", 12, -40, -1 + 14.0 * i);
             p.rows[static_cast<size_t>(i)] = text(p.group, "", 12, -10, -1 + 14.0 * i);
         }
-        writeRows(-1);
+        writeRows(-1, "0");
     }
     p.group->isVisible = false;
     p.built = true;

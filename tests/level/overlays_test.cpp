@@ -188,14 +188,14 @@ TEST_F(Overlays, EndlessResultsSelectionTableAndTheHighlight) {
     EXPECT_EQ(sel, std::optional<std::string>("quit"));
 }
 
-TEST_F(Overlays, TestModeWithoutAScoreTableShowsZeroRows) {
+TEST_F(Overlays, TestModeWithoutAScoreTableShowsEmptyRows) {
     // The test mode has no top table in the save data.
     ASSERT_EQ(gameState::getHighScores("modeTest"), nullptr);
     resultsScreen::init("modeTest");
     EXPECT_EQ(resultsScreen::scoreRows(), (std::vector<std::string>(5, "0")));
     resultsScreen::show(std::nullopt, false);
     EXPECT_TRUE(resultsScreen::isShowing());
-    EXPECT_EQ(resultsScreen::scoreRows(), (std::vector<std::string>(5, "0")));
+    EXPECT_EQ(resultsScreen::scoreRows(), (std::vector<std::string>(5, "")));
     EXPECT_EQ(resultsScreen::highlightedRow(), -1);
     EXPECT_TRUE(resultsScreen::isOffered());
 }
@@ -313,4 +313,30 @@ TEST_F(Overlays, UnlockBannerBlinksInWithTheLaterModeAndStaysUntilHidden) {
     gameState::hideUnlocked();
     EXPECT_EQ(unlockMessage::state(), "done");
     EXPECT_FALSE(unlockMessage::isShowing());
+}
+
+TEST_F(Overlays, SecondFirstClearOfAScreenShowsTheCautionDoorAgain) {
+    storySets(8);
+    gameState::data().unlockedLevel = 8;
+    gameState::data().numDeaths[7] = 0;
+    levelManager::setLevelNum(8);
+    resultsScreen::init("modeStory");
+    resultsScreen::show(false, false);
+    auto* door = h.find("tileCaution");
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->isVisible);
+    ASSERT_GT(untilOffered(), 0);
+    EXPECT_DOUBLE_EQ(door->alpha, 0) << "dissolved";
+    EXPECT_DOUBLE_EQ(door->xScale, 1.5);
+    resultsScreen::backHandler();
+    for (int i = 0; i < 20; ++i) step();
+    // "continue": the next level ends in the same screen, again a first clear.
+    gameState::data().unlockedLevel = 9;
+    gameState::data().numDeaths[8] = 1;
+    levelManager::setLevelNum(9);
+    resultsScreen::show(false, false);
+    EXPECT_TRUE(door->isVisible);
+    EXPECT_DOUBLE_EQ(door->alpha, 1);
+    EXPECT_DOUBLE_EQ(door->xScale, 1);
+    EXPECT_EQ(dynamic_cast<eng::Text*>(h.find("tileDeaths"))->text(), "DEATHS 1");
 }
