@@ -128,7 +128,7 @@ void init(const std::string& modeName) {
             if (!hud.skipImage || !hud.skipImage->isVisible) return false;
             hud.skipTouches.insert(e.id);
             hud.playImage->isVisible = false;
-            hud.pauseImage->isVisible = !menuDebug::isCaptureMode();
+            hud.pauseImage->isVisible = true;
             pauseScreen::hide();
             storyManager::hide();
             return true;
@@ -320,7 +320,7 @@ void setUnpaused() {
     if (!level::isPaused()) {
         pauseScreen::hide();
         if (hud.playImage) hud.playImage->isVisible = false;
-        if (hud.pauseImage) hud.pauseImage->isVisible = !menuDebug::isCaptureMode();
+        if (hud.pauseImage) hud.pauseImage->isVisible = true;
     }
 }
 

@@ -67,7 +67,10 @@ std::vector<std::unique_ptr<LevelObject>> inert;  // read, never run
 
 std::string Variant::name() const {
     std::string n = path;
-    if (mask) n += ":" + std::to_string(mask);
+    if (mask) {
+        n += ':';
+        n += std::to_string(mask);
+    }
     if (switched) n += ":switch";
     return n;
 }
