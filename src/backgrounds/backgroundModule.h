@@ -54,3 +54,22 @@ struct PreloadList {
     }
     int size() const { return list ? static_cast<int>(list->size()) : 0; }
 };
+
+// The preload side of a background made of fixed image lists: the protocol
+// object walks the list (bgCityscape has a second one for its argument).
+class ListedBackground : public BackgroundModule {
+public:
+    ListedBackground(const char* name, const std::vector<std::string>& list,
+                     const std::vector<std::string>* listWithArg = nullptr)
+        : name_(name), list_(list), listWithArg_(listWithArg) {}
+    const char* name() const override { return name_; }
+    void startPreload(bool arg) override { cursor_.start(arg && listWithArg_ ? *listWithArg_ : list_); }
+    std::optional<std::string> preload() override { return cursor_.next(); }
+    int getNumFiles() override { return cursor_.list ? cursor_.size() : static_cast<int>(list_.size()); }
+
+private:
+    const char* name_;
+    const std::vector<std::string>& list_;
+    const std::vector<std::string>* listWithArg_;
+    PreloadList cursor_;
+};

@@ -24,25 +24,15 @@ const std::vector<std::string> kPreload = {
     "sprites/bg/airport/airport_cannister.png",
 };
 
-PreloadList cursor;
-
-class Module : public BackgroundModule {
-public:
-    const char* name() const override { return "bgAirport"; }
-    void startPreload(bool arg) override { bgAirport::startPreload(arg); }
-    std::optional<std::string> preload() override { return bgAirport::preload(); }
-    int getNumFiles() override { return bgAirport::getNumFiles(); }
-};
-
 }  // namespace
 
-void startPreload(bool /*arg*/) { cursor.start(kPreload); }
-std::optional<std::string> preload() { return cursor.next(); }
-int getNumFiles() { return cursor.list ? cursor.size() : static_cast<int>(kPreload.size()); }
-
 BackgroundModule& module() {
-    static Module m;
+    static ListedBackground m("bgAirport", kPreload);
     return m;
 }
+
+void startPreload(bool arg) { module().startPreload(arg); }
+std::optional<std::string> preload() { return module().preload(); }
+int getNumFiles() { return module().getNumFiles(); }
 
 }  // namespace bgAirport

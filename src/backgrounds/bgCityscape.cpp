@@ -30,25 +30,15 @@ const std::vector<std::string> kPreloadIntro = {
     "sprites/bg/intro/city_danger_end.jpg",
 };
 
-PreloadList cursor;
-
-class Module : public BackgroundModule {
-public:
-    const char* name() const override { return "bgCityscape"; }
-    void startPreload(bool arg) override { bgCityscape::startPreload(arg); }
-    std::optional<std::string> preload() override { return bgCityscape::preload(); }
-    int getNumFiles() override { return bgCityscape::getNumFiles(); }
-};
-
 }  // namespace
 
-void startPreload(bool arg) { cursor.start(arg ? kPreloadIntro : kPreload); }
-std::optional<std::string> preload() { return cursor.next(); }
-int getNumFiles() { return cursor.list ? cursor.size() : static_cast<int>(kPreload.size()); }
-
 BackgroundModule& module() {
-    static Module m;
+    static ListedBackground m("bgCityscape", kPreload, &kPreloadIntro);
     return m;
 }
+
+void startPreload(bool arg) { module().startPreload(arg); }
+std::optional<std::string> preload() { return module().preload(); }
+int getNumFiles() { return module().getNumFiles(); }
 
 }  // namespace bgCityscape

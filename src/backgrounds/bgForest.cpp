@@ -19,25 +19,15 @@ const std::vector<std::string> kPreload = {
     "sprites/bg/forest/trees_front.png",
 };
 
-PreloadList cursor;
-
-class Module : public BackgroundModule {
-public:
-    const char* name() const override { return "bgForest"; }
-    void startPreload(bool arg) override { bgForest::startPreload(arg); }
-    std::optional<std::string> preload() override { return bgForest::preload(); }
-    int getNumFiles() override { return bgForest::getNumFiles(); }
-};
-
 }  // namespace
 
-void startPreload(bool /*arg*/) { cursor.start(kPreload); }
-std::optional<std::string> preload() { return cursor.next(); }
-int getNumFiles() { return cursor.list ? cursor.size() : static_cast<int>(kPreload.size()); }
-
 BackgroundModule& module() {
-    static Module m;
+    static ListedBackground m("bgForest", kPreload);
     return m;
 }
+
+void startPreload(bool arg) { module().startPreload(arg); }
+std::optional<std::string> preload() { return module().preload(); }
+int getNumFiles() { return module().getNumFiles(); }
 
 }  // namespace bgForest

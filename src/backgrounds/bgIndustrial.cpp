@@ -15,25 +15,15 @@ const std::vector<std::string> kPreload = {
     "sprites/bg/industrial/OI_fence.png",
 };
 
-PreloadList cursor;
-
-class Module : public BackgroundModule {
-public:
-    const char* name() const override { return "bgIndustrial"; }
-    void startPreload(bool arg) override { bgIndustrial::startPreload(arg); }
-    std::optional<std::string> preload() override { return bgIndustrial::preload(); }
-    int getNumFiles() override { return bgIndustrial::getNumFiles(); }
-};
-
 }  // namespace
 
-void startPreload(bool /*arg*/) { cursor.start(kPreload); }
-std::optional<std::string> preload() { return cursor.next(); }
-int getNumFiles() { return cursor.list ? cursor.size() : static_cast<int>(kPreload.size()); }
-
 BackgroundModule& module() {
-    static Module m;
+    static ListedBackground m("bgIndustrial", kPreload);
     return m;
 }
+
+void startPreload(bool arg) { module().startPreload(arg); }
+std::optional<std::string> preload() { return module().preload(); }
+int getNumFiles() { return module().getNumFiles(); }
 
 }  // namespace bgIndustrial

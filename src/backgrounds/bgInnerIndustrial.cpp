@@ -17,25 +17,15 @@ const std::vector<std::string> kPreload = {
     "sprites/bg/innerIndustrial/II_industrial_chunk5.png",
 };
 
-PreloadList cursor;
-
-class Module : public BackgroundModule {
-public:
-    const char* name() const override { return "bgInnerIndustrial"; }
-    void startPreload(bool arg) override { bgInnerIndustrial::startPreload(arg); }
-    std::optional<std::string> preload() override { return bgInnerIndustrial::preload(); }
-    int getNumFiles() override { return bgInnerIndustrial::getNumFiles(); }
-};
-
 }  // namespace
 
-void startPreload(bool /*arg*/) { cursor.start(kPreload); }
-std::optional<std::string> preload() { return cursor.next(); }
-int getNumFiles() { return cursor.list ? cursor.size() : static_cast<int>(kPreload.size()); }
-
 BackgroundModule& module() {
-    static Module m;
+    static ListedBackground m("bgInnerIndustrial", kPreload);
     return m;
 }
+
+void startPreload(bool arg) { module().startPreload(arg); }
+std::optional<std::string> preload() { return module().preload(); }
+int getNumFiles() { return module().getNumFiles(); }
 
 }  // namespace bgInnerIndustrial

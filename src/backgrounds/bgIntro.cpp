@@ -12,25 +12,15 @@ const std::vector<std::string> kPreload = {
     "sprites/bg/intro/city_danger_end.jpg",
 };
 
-PreloadList cursor;
-
-class Module : public BackgroundModule {
-public:
-    const char* name() const override { return "bgIntro"; }
-    void startPreload(bool arg) override { bgIntro::startPreload(arg); }
-    std::optional<std::string> preload() override { return bgIntro::preload(); }
-    int getNumFiles() override { return bgIntro::getNumFiles(); }
-};
-
 }  // namespace
 
-void startPreload(bool /*arg*/) { cursor.start(kPreload); }
-std::optional<std::string> preload() { return cursor.next(); }
-int getNumFiles() { return cursor.list ? cursor.size() : static_cast<int>(kPreload.size()); }
-
 BackgroundModule& module() {
-    static Module m;
+    static ListedBackground m("bgIntro", kPreload);
     return m;
 }
+
+void startPreload(bool arg) { module().startPreload(arg); }
+std::optional<std::string> preload() { return module().preload(); }
+int getNumFiles() { return module().getNumFiles(); }
 
 }  // namespace bgIntro

@@ -11,25 +11,15 @@ const std::vector<std::string> kPreload = {
     "sprites/bg/space/green_planet.png",
 };
 
-PreloadList cursor;
-
-class Module : public BackgroundModule {
-public:
-    const char* name() const override { return "bgSpace"; }
-    void startPreload(bool arg) override { bgSpace::startPreload(arg); }
-    std::optional<std::string> preload() override { return bgSpace::preload(); }
-    int getNumFiles() override { return bgSpace::getNumFiles(); }
-};
-
 }  // namespace
 
-void startPreload(bool /*arg*/) { cursor.start(kPreload); }
-std::optional<std::string> preload() { return cursor.next(); }
-int getNumFiles() { return cursor.list ? cursor.size() : static_cast<int>(kPreload.size()); }
-
 BackgroundModule& module() {
-    static Module m;
+    static ListedBackground m("bgSpace", kPreload);
     return m;
 }
+
+void startPreload(bool arg) { module().startPreload(arg); }
+std::optional<std::string> preload() { return module().preload(); }
+int getNumFiles() { return module().getNumFiles(); }
 
 }  // namespace bgSpace
