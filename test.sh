@@ -8,6 +8,7 @@ BUILD_DIR=$(scripts/setup.sh "$@" | tail -1)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+  export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
 fi
 cd "$BUILD_DIR"
 ctest -j"$(nproc 2>/dev/null || echo 4)" --output-on-failure --timeout 900
