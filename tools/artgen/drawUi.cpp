@@ -583,8 +583,10 @@ void registerUi(Registry& r) {
     r["sprites/UI/Story Mode/stage_green_base.png"] = [](Canvas& c) { stageBase(c, {0.12, 0.55, 0.25}, pal::lime); };
     r["sprites/UI/Story Mode/stage_gold_base.png"] = [](Canvas& c) { stageBase(c, {0.75, 0.55, 0.10}, {1.0, 0.9, 0.5}); };
     r["sprites/UI/Story Mode/gold_bars.png"] = [](Canvas& c) {
-        for (int i = 0; i < 3; ++i) {
-            double x = c.W * (0.22 + i * 0.22), y = c.H * 0.72;
+        // Two small stacks, one each side, so the level number in the middle stays readable.
+        const double spots[][2] = {{0.12, 0.74}, {0.25, 0.74}, {0.185, 0.5}, {0.75, 0.74}, {0.88, 0.74}, {0.815, 0.5}};
+        for (const auto& spot : spots) {
+            double x = c.W * spot[0], y = c.H * spot[1];
             cairo_move_to(c.cr, x - 8, y + 5);
             cairo_line_to(c.cr, x + 8, y + 5);
             cairo_line_to(c.cr, x + 5.5, y - 4);
