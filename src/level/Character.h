@@ -66,7 +66,7 @@ public:
     // Input (HUD, story player, automated test).
     void jump();
     void stopJump();
-    void switchPolarity();  // the spec's switch()
+    void switchPolarity();  // the colour switch ("switch" is a C++ keyword)
 
     // What hazards, movers and pickups call.
     void killPlayer();
