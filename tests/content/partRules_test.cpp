@@ -72,10 +72,11 @@ TEST(PartRules, ShippedPartsKeepTheFlowRules) {
         bool loop = false;
         for (const MapRecord& r : p.records) {
             loop = loop || event(r) == "loop";
-            if (r.type == "Body") EXPECT_EQ(std::fmod(r.width, 64), 0) << "Body at " << r.x;
+            if (r.type == "Body") { EXPECT_EQ(std::fmod(r.width, 64), 0) << "Body at " << r.x; }
             EXPECT_FALSE(r.type == "Coin" && p.path.find("mode_") == std::string::npos);
-            if (endlessPool(p.path) || p.path == "maps/start.map" || p.path == "maps/mode_gravity/start.map")
+            if (endlessPool(p.path) || p.path == "maps/start.map" || p.path == "maps/mode_gravity/start.map") {
                 EXPECT_FALSE(storyOnly.count(event(r))) << event(r);
+            }
             if (tutorial.count(p.path)) {
                 const bool safe = (r.type == "Body" && r.height != 32 && r.y >= 0) || r.type == "GroundRepeat" ||
                                   r.type == "Checkpoint" || r.type == "Trigger" || r.type == "Turret" ||
@@ -101,7 +102,7 @@ TEST(PartRules, ShippedPartsKeepTheFlowRules) {
         for (const MapRecord& t : p.records) {
             if (!oneShot.count(event(t))) continue;
             for (const MapRecord& c : p.records)
-                if (c.type == "Checkpoint" && c.x > t.x) EXPECT_GE(c.x - (t.x + t.width), 200) << event(t);
+                if (c.type == "Checkpoint" && c.x > t.x) { EXPECT_GE(c.x - (t.x + t.width), 200) << event(t); }
         }
     }
 }
@@ -136,7 +137,7 @@ TEST(PartRules, TransitionPartsHoldTheirEventsInOrder) {
     for (const char* end : {"maps/story/end30.map", "maps/story/end50.map"})
         EXPECT_EQ(events(end), (V{"stopRunning", "triggerStory"})) << end;
     for (const MapRecord& r : byPath["maps/intro/endTutorial.map"].records) {
-        if (event(r) == "triggerStory") EXPECT_TRUE(r.isSet("alternate"));
-        if (event(r) == "comm") EXPECT_EQ(r.number("commIndex"), 2);
+        if (event(r) == "triggerStory") { EXPECT_TRUE(r.isSet("alternate")); }
+        if (event(r) == "comm") { EXPECT_EQ(r.number("commIndex"), 2); }
     }
 }

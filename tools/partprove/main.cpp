@@ -88,7 +88,7 @@ std::vector<Variant> drawnVariants(const std::string& path) {
         for (bool sw : switches)
             for (const char* c : {"blue", "red"})
                 for (double a : {1.5, 16.0 / 9.0, 4.0 / 3.0})
-                    for (double s : scales) out.push_back({path, m, sw, c, a, s});
+                    for (double s : scales) out.push_back({path, m, sw, c, a, s, {}});
     return out;
 }
 
@@ -224,7 +224,7 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
         rep.failures.push_back(buf);
     }
     // How forgiving the part is, in the story's way of drawing it.
-    Variant base{paths[0], 0, false, "blue", 1.5, 1};
+    Variant base{paths[0], 0, false, "blue", 1.5, 1, {}};
     auto baseKey = hex(variantKey(probe(base).recordKey, base));
     if (next.byKey.count(baseKey))
         if (auto in = parseInputs(next.byKey[baseKey])) rep.margin = margin(base, *in);
