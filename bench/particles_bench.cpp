@@ -13,6 +13,7 @@
 #include "engine/Files.h"
 #include "engine/Harness.h"
 #include "engine/Particles.h"
+#include "services/particleManager.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 
@@ -51,53 +52,18 @@ bool makeBlob(const std::string& path, const std::string& path2, int px) {
     return true;
 }
 
-// The game's "SmokeParticles" and "Fire" types, with their lifetimes: the
-// live set is a steady state of births and deaths, at the sizes the game
-// shows.
+// The game's "SmokeParticles" and "Fire" types, over the blob images made
+// above: the live set is a steady state of births and deaths, at the sizes the
+// game shows.
 pfx::ParticleType smoke() {
-    pfx::ParticleType t;
+    pfx::ParticleType t = particleManager::particleType("SmokeParticles");
     t.image = "smoke.png";
-    t.width = t.height = 128;
-    t.speed = {50, 20};
-    t.alpha = {0, 0.15};
-    t.fadeInPerSec = 1;
-    t.fadeOutPerSec = -0.5;
-    t.fadeOutDelayMs = 1500;
-    t.scale = {0.05, 0.2};
-    t.scaleInPerSec = 0.1;
-    t.scaleOutPerSec = 0.01;
-    t.scaleOutDelayMs = 2500;
-    t.spinDegPerSec = 10;
-    t.rotateWithEmitter = true;
-    t.weight = -0.007;
-    t.area = pfx::Area::Line;
-    t.areaRadius = 5;
-    t.lifetimeMs = 4000;
-    t.colorPerSec[0] = -20;
-    t.colorPerSec[1] = -20;
-    t.colorPerSec[2] = -15;
     return t;
 }
 
 pfx::ParticleType fire() {
-    pfx::ParticleType t;
+    pfx::ParticleType t = particleManager::particleType("Fire");
     t.image = "fire.png";
-    t.width = t.height = 32;
-    t.alpha = {1, 0};
-    t.fadeOutPerSec = -1.5;
-    t.fadeOutDelayMs = 500;
-    t.scale = {0.32, 0.5};
-    t.scaleInPerSec = 0.5;
-    t.scaleOutPerSec = 0.01;
-    t.scaleOutDelayMs = 1500;
-    t.spinDegPerSec = 30;
-    t.area = pfx::Area::Disc;
-    t.areaRadius = 10;
-    t.lifetimeMs = 2000;
-    t.colorPerSec[0] = -20;
-    t.colorPerSec[1] = -75;
-    t.colorPerSec[2] = -75;
-    t.blend = BlendMode::Additive;
     return t;
 }
 

@@ -36,8 +36,7 @@ void setShown(const eng::SpritePtr& s, bool shown) {
 
 eng::SpritePtr makeSprite(const std::string& sheetName, eng::SpriteSheetPtr& sheetOut, int setCount,
                           const Sequence* seqs, size_t nSeqs) {
-    sheetOut = eng::SpriteSheet::fromFrames(heroineSheets::imagePath(sheetName),
-                                            heroineSheets::getSpriteSheetData(sheetName));
+    sheetOut = heroineSheets::getSpriteSheetData(sheetName).makeSheet(heroineSheets::imagePath(sheetName));
     auto set = std::make_shared<eng::SpriteSet>(sheetOut, 1, setCount);
     for (size_t i = 0; i < nSeqs; ++i) set->addSequence(seqs[i].name, seqs[i].first, seqs[i].count, SEQUENCE_MS, 0);
     auto sprite = eng::display::newSprite(nullptr, set);

@@ -11,33 +11,22 @@ const heroineSheetData::Sheet& sheetFor(const std::string& sheet) {
     return heroineSheetData::kBlue;
 }
 
+SpriteSheetData::Rect rect(const heroineSheetData::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
 }  // namespace
 
 const char* imagePath(const std::string& sheet) { return sheetFor(sheet).image; }
 
-std::vector<eng::SheetFrame> getSpriteSheetData(const std::string& sheet) {
+SpriteSheetData getSpriteSheetData(const std::string& sheet) {
     const heroineSheetData::Sheet& s = sheetFor(sheet);
-    std::vector<eng::SheetFrame> frames;
-    frames.reserve(static_cast<size_t>(s.count));
+    SpriteSheetData data;
+    data.frames.reserve(static_cast<size_t>(s.count));
     for (int i = 0; i < s.count; ++i) {
         const heroineSheetData::Frame& f = s.frames[i];
-        eng::SheetFrame out;
-        out.x = f.textureRect.x;
-        out.y = f.textureRect.y;
-        out.w = f.textureRect.width;
-        out.h = f.textureRect.height;
-        out.colorX = f.spriteColorRect.x;
-        out.colorY = f.spriteColorRect.y;
-        out.colorW = f.spriteColorRect.width;
-        out.colorH = f.spriteColorRect.height;
-        out.sourceW = f.sourceWidth;
-        out.sourceH = f.sourceHeight;
-        out.trimmed = f.spriteTrimmed;
-        out.rotated = f.textureRotated;
-        out.name = f.name;
-        frames.push_back(out);
+        data.frames.push_back({f.name, rect(f.textureRect), rect(f.spriteColorRect), {f.sourceWidth, f.sourceHeight},
+                               f.spriteTrimmed, f.textureRotated});
     }
-    return frames;
+    return data;
 }
 
 }  // namespace heroineSheets

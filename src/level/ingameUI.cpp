@@ -61,7 +61,7 @@ void recolour() {
     for (size_t i = 0; i < hud.letterSprites.size(); ++i) {
         const int taken = starManager::getStarCollected(static_cast<int>(i) + 1);
         setStarColor(*hud.letterSprites[i], static_cast<int>(i) + 1,
-                     taken == 1 ? "red" : taken == 2 ? "blue" : "");
+                     starColour(taken));
     }
     if (hud.orbIcon) hud.orbIcon->isVisible = starManager::isOrbCollected();
 }
@@ -223,7 +223,7 @@ void update(double dt) {
                     const int taken = starManager::getStarCollected(m.starId);
                     if (m.starId >= 1 && m.starId <= static_cast<int>(hud.letterSprites.size()))
                         setStarColor(*hud.letterSprites[m.starId - 1], m.starId,
-                                     taken == 1 ? "red" : taken == 2 ? "blue" : "");
+                                     starColour(taken));
                     m.sprite->isVisible = false;
                     m.starId = 0;
                 } else {
@@ -355,9 +355,11 @@ void collectStar(int letterIndex, const eng::DisplayObject& object) {
     m.sprite->y = m.startY;
     m.sprite->xScale = m.sprite->yScale = 0.5;
     const int taken = starManager::getStarCollected(letterIndex);
-    setStarColor(*m.sprite, letterIndex, taken == 1 ? "red" : taken == 2 ? "blue" : "");
+    setStarColor(*m.sprite, letterIndex, starColour(taken));
     m.sprite->isVisible = true;
 }
+
+const char* starColour(int taken) { return taken == 1 ? "red" : taken == 2 ? "blue" : ""; }
 
 void setStarColor(eng::Sprite& sprite, int starId, const std::string& colour) {
     const int base = starId == 6 ? 4 : starId;

@@ -35,6 +35,8 @@ void collectStar(int letterIndex, const eng::DisplayObject& object);
 // Frames: "red" starId + 5, "blue" starId, else starId + 10 (the sixth letter
 // uses the fourth's frames: 9, 4, 14); alpha 1 for a colour, 0.4 otherwise.
 void setStarColor(eng::Sprite& sprite, int starId, const std::string& colour);
+// The colour of a letter's bookkeeping entry: 1 "red", 2 "blue", else "" (not taken).
+const char* starColour(int taken);
 void clean();
 
 // For tests.

@@ -85,11 +85,6 @@ LevelHost host;
 
 using internal::data;
 
-void readPart(const std::string& name) {
-    mapLoader::loadNextMap(name);
-    eng::trace::event("part", {{"name", name}});
-}
-
 void initNewObjects() {
     auto& pending = objectFactory::pending();
     const double heroX = player ? player->body.x : 0;
@@ -181,7 +176,7 @@ void init(const std::string& modeName, std::optional<int> arg) {
     // 11.
     if (d.background) d.background->show();
     // 12.
-    if (auto part = levelManager::getNextPart()) readPart(*part);
+    if (auto part = levelManager::getNextPart()) internal::readPart(*part);
     // 13.
     makeUpperLayers();
     // 14.
@@ -260,9 +255,9 @@ std::optional<ScreenRequest> update(double dt) {
     // 7. Part streaming.
     if (player->body.x >= mapLoader::state().loadedEnd - global::FAR_RIGHT) {
         if (auto loop = isLooping()) {
-            readPart(*loop);
+            internal::readPart(*loop);
         } else if (auto part = levelManager::getNextPart()) {
-            readPart(*part);
+            internal::readPart(*part);
         } else {
             debugStats::endLevel();
             d.quitRequest = true;
@@ -387,6 +382,11 @@ public:
 }  // namespace
 
 namespace internal {
+
+void readPart(const std::string& name) {
+    mapLoader::loadNextMap(name);
+    eng::trace::event("part", {{"name", name}});
+}
 
 Data& data() {
     static Data d;
@@ -537,21 +537,37 @@ void setLoop() {
 void breakLoop() { mapLoader::state().loopName.reset(); }
 std::optional<std::string> isLooping() { return mapLoader::state().loopName; }
 
-LevelObject* spawnBomb(double x, double y, const std::string& polarity, double moveX, double moveY,
-                       double moveTime) {
+namespace {
+
+// A bomb record centred on the level point (x, y); the factory adds the loaded end to its x.
+MapRecord bombRecord(double x, double y, const std::string& polarity) {
     MapRecord r;
     r.type = "Bomb";
-    r.x = x + getScroll(true) - 8 - mapLoader::state().loadedEnd;
+    r.x = x - 8 - mapLoader::state().loadedEnd;
     r.y = y - 8;
     r.width = r.height = 16;
     r.set("polarity", polarity);
-    r.set("moveX", moveX);
-    r.set("moveY", moveY);
-    r.set("moveTime", moveTime);
+    return r;
+}
+
+LevelObject* buildBomb(MapRecord r) {
     LevelObject* built = objectFactory::build(std::move(r));
     if (!built) return nullptr;
     built->killOnReset = true;
     built->spawnOffset = global::SCREEN_WIDTH;
+    return built;
+}
+
+}  // namespace
+
+LevelObject* spawnBomb(double x, double y, const std::string& polarity, double moveX, double moveY,
+                       double moveTime) {
+    MapRecord r = bombRecord(x + getScroll(true), y, polarity);
+    r.set("moveX", moveX);
+    r.set("moveY", moveY);
+    r.set("moveTime", moveTime);
+    LevelObject* built = buildBomb(std::move(r));
+    if (!built) return nullptr;
     auto& pending = objectFactory::pending();
     for (size_t i = pending.size(); i-- > 0;) {
         if (pending[i].get() == built) {
@@ -566,17 +582,9 @@ LevelObject* spawnBomb(double x, double y, const std::string& polarity, double m
 }
 
 void spawnBombDrop(double x, double y, const std::string& polarity, double velocityY) {
-    MapRecord r;
-    r.type = "Bomb";
-    r.x = x - 8 - mapLoader::state().loadedEnd;
-    r.y = y - 8;
-    r.width = r.height = 16;
-    r.set("polarity", polarity);
+    MapRecord r = bombRecord(x, y, polarity);
     r.set("velocityY", velocityY);
-    if (LevelObject* built = objectFactory::build(std::move(r))) {
-        built->killOnReset = true;
-        built->spawnOffset = global::SCREEN_WIDTH;
-    }
+    buildBomb(std::move(r));
 }
 
 void removeGroundRepeat() { objectFactory::forgetStrip(objectFactory::StripKind::Ground); }

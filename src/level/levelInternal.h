@@ -40,6 +40,8 @@ Data& data();
 // The letters flag keeps its last value for the whole run.
 bool& lettersFlag();
 
+// Reads a level part (and traces it).
+void readPart(const std::string& name);
 // The state setter: "play" shows the HUD, "results" and "commScreen" hide it;
 // the state clock goes to 0.
 void setState(const std::string& name);

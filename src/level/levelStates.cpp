@@ -185,10 +185,7 @@ void reset(bool full) {
         objectFactory::forgetStrips();
         mapLoader::state().loadedEnd = 0;
         d.loadedEndAtCheckpoint = 0;
-        if (auto part = levelManager::getNextPart()) {
-            mapLoader::loadNextMap(*part);
-            eng::trace::event("part", {{"name", *part}});
-        }
+        if (auto part = levelManager::getNextPart()) readPart(*part);
         enemyManager::restartLevel();
         if (d.background) d.background->restartLevel();
     } else {

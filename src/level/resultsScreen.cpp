@@ -519,7 +519,7 @@ void init(const std::string& modeName) {
                 s->x = -20 + 22.0 * (i - 1);
                 s->y = 28;
                 const int taken = starManager::getStarCollected(i);
-                ingameUI::setStarColor(*s, i, taken == 1 ? "red" : taken == 2 ? "blue" : "");
+                ingameUI::setStarColor(*s, i, ingameUI::starColour(taken));
                 p.panelLetters[static_cast<size_t>(i - 1)] = s;
             }
         }

@@ -82,14 +82,16 @@ pt::ParticleType fireBase() {
     return t;
 }
 
-void defineTypes() {
+// The game's particle types, by name, in the order they are defined.
+std::vector<std::pair<std::string, pt::ParticleType>> gameTypes() {
+    std::vector<std::pair<std::string, pt::ParticleType>> types;
     pt::ParticleType t = smokeBase();
     t.speed = {50, 20};
     t.fadeOutPerSec = -0.5;
     t.fadeOutDelayMs = 1500;
     t.area = pt::Area::Line;
     t.areaRadius = 5;
-    pt::defineType("SmokeParticles", t);
+    types.emplace_back("SmokeParticles", t);
 
     t = smokeBase();
     t.speed = {0, 20};
@@ -98,25 +100,30 @@ void defineTypes() {
     t.fadeOutDelayMs = 700;
     t.area = pt::Area::Line;
     t.areaRadius = 5;
-    pt::defineType("Smoke", t);
+    types.emplace_back("Smoke", t);
 
     t.width = t.height = 256;
     t.area = pt::Area::Disc;
     t.areaRadius = 35;
-    pt::defineType("ExplodingSmoke", t);
+    types.emplace_back("ExplodingSmoke", t);
 
     t.width = t.height = 512;
     t.areaRadius = 20;
-    pt::defineType("LargeSmoke", t);
+    types.emplace_back("LargeSmoke", t);
 
     t = fireBase();
-    pt::defineType("Fire", t);
+    types.emplace_back("Fire", t);
     t.width = t.height = 64;
     t.areaRadius = 35;
-    pt::defineType("ExplodingFire", t);
+    types.emplace_back("ExplodingFire", t);
     t.width = t.height = 150;
     t.areaRadius = 20;
-    pt::defineType("LargeFire", t);
+    types.emplace_back("LargeFire", t);
+    return types;
+}
+
+void defineTypes() {
+    for (const auto& [name, type] : gameTypes()) pt::defineType(name, type);
 }
 
 struct EmitterRow {
@@ -247,6 +254,12 @@ void stepDebris(double dt) {
 }
 
 }  // namespace
+
+eng::particles::ParticleType particleType(const std::string& name) {
+    for (const auto& [n, type] : gameTypes())
+        if (n == name) return type;
+    return {};
+}
 
 void init(const std::string&) {
     st().debris.clear();

@@ -10,6 +10,9 @@
 namespace particleManager {
 
 void init(const std::string& modeName = {});
+// The game's particle type of that name ("SmokeParticles", "Smoke", "Fire", ...),
+// as every level init defines it; a default type for an unknown name.
+eng::particles::ParticleType particleType(const std::string& name);
 // Every unpaused level frame: one library step, one step of the own burst.
 void update(double dt);
 void reset();

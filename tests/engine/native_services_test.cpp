@@ -214,7 +214,7 @@ TEST(OpenURL, OnlyHttpAndHttpsAddressesAreOpened) {
         {"javascript:alert(1)", false},
         {"mailto:someone@kivexe.example", false},
         {"https://kivexe.example/a b", false},
-        {"https://kivexe.example/\n--help", false},
+        {"https://kivexe.example/\nsecond-line", false},
         {"-https://kivexe.example/", false},
         {"", false},
     };

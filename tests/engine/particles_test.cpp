@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Harness.h"
 #include "engine/Particles.h"
+#include "services/particleManager.h"
 #include "engine/Random.h"
 
 using namespace eng;
@@ -17,53 +18,9 @@ namespace pfx = eng::particles;
 
 namespace {
 
-pfx::ParticleType smoke() {
-    pfx::ParticleType t;
-    t.image = "sprites/particle/smoke.png";
-    t.width = t.height = 128;
-    t.speed = {0, 20};
-    t.alpha = {0, 0.15};
-    t.fadeInPerSec = 2;
-    t.fadeOutPerSec = -1;
-    t.fadeOutDelayMs = 700;
-    t.scale = {0.05, 0.2};
-    t.scaleInPerSec = 0.1;
-    t.scaleOutPerSec = 0.01;
-    t.scaleOutDelayMs = 2500;
-    t.spinDegPerSec = 10;
-    t.rotateWithEmitter = true;
-    t.weight = -0.007;
-    t.area = pfx::Area::Line;
-    t.areaRadius = 5;
-    t.lifetimeMs = 4000;
-    t.colorPerSec[0] = -20;
-    t.colorPerSec[1] = -20;
-    t.colorPerSec[2] = -15;
-    return t;
-}
-
-pfx::ParticleType fire() {
-    pfx::ParticleType t;
-    t.image = "sprites/particle/fire.png";
-    t.width = t.height = 32;
-    t.speed = {0, 0};
-    t.alpha = {1, 0};
-    t.fadeOutPerSec = -1.5;
-    t.fadeOutDelayMs = 500;
-    t.scale = {0.32, 0.5};
-    t.scaleInPerSec = 0.5;
-    t.scaleOutPerSec = 0.01;
-    t.scaleOutDelayMs = 1500;
-    t.spinDegPerSec = 30;
-    t.area = pfx::Area::Disc;
-    t.areaRadius = 10;
-    t.lifetimeMs = 2000;
-    t.colorPerSec[0] = -20;
-    t.colorPerSec[1] = -75;
-    t.colorPerSec[2] = -75;
-    t.blend = BlendMode::Additive;
-    return t;
-}
+// The game's own "Smoke" and "Fire" types.
+pfx::ParticleType smoke() { return particleManager::particleType("Smoke"); }
+pfx::ParticleType fire() { return particleManager::particleType("Fire"); }
 
 class Particles : public ::testing::Test {
 protected:
