@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include "services/debugStats.h"
 
 namespace physicsManager {
@@ -15,6 +16,64 @@ std::vector<PhysicsBody*> bodyList;
 size_t cursor = 0;  // 0-based index of the sweep's first body
 SweepResult result;
 Bounds scratch;
+
+// The point and segment queries only look at bodies whose x-range can meet
+// theirs. Two tables over the list, rebuilt on the first query after the list
+// (or a body's bounds, through getBounds) changed:
+//   firstLeft[i]: the smallest left edge from body i to the end; it never
+//                 falls, so a binary search finds where bodies start beyond
+//                 the query's right end (the list's own sort, kept exact even
+//                 for a body whose left edge moved);
+//   rightTree:    a max tree of the right edges, so that the walk skips every
+//                 run of bodies that ends before the query's left end (a long
+//                 ground strip far to the left costs one leaf, not a walk).
+bool indexStale = true;
+std::vector<double> firstLeft;
+std::vector<double> rightTree;  // 1-based heap layout over `leaves` leaves
+size_t leaves = 0;
+
+void rebuildIndex() {
+    const size_t n = bodyList.size();
+    firstLeft.resize(n);
+    double lowest = std::numeric_limits<double>::infinity();
+    for (size_t i = n; i-- > 0;) {
+        lowest = std::min(lowest, bodyList[i]->bounds.xMin);
+        firstLeft[i] = lowest;
+    }
+    leaves = 1;
+    while (leaves < n) leaves *= 2;
+    rightTree.assign(2 * leaves, -std::numeric_limits<double>::infinity());
+    for (size_t i = 0; i < n; ++i) rightTree[leaves + i] = bodyList[i]->bounds.xMax;
+    for (size_t i = leaves; i-- > 1;) rightTree[i] = std::max(rightTree[2 * i], rightTree[2 * i + 1]);
+    indexStale = false;
+}
+
+// Calls visit(body) in list order for every body among the first `end` whose
+// right edge is at least `left`, until visit answers true; answers whether it did.
+template <class Visit>
+bool walkTree(size_t node, size_t lo, size_t hi, size_t end, double left, Visit& visit) {
+    if (lo >= end || !(rightTree[node] >= left)) return false;
+    if (hi - lo == 1) return visit(bodyList[lo]);
+    const size_t mid = (lo + hi) / 2;
+    return walkTree(2 * node, lo, mid, end, left, visit) || walkTree(2 * node + 1, mid, hi, end, left, visit);
+}
+
+// The bodies that can meet the x-range [left, right], in list order; every
+// other body lies wholly left or right of it.
+template <class Visit>
+bool forBodiesMeeting(double left, double right, Visit visit) {
+    if (!(left <= right)) {
+        // Not a range (a NaN coordinate): every body, as an unbounded walk would.
+        for (PhysicsBody* b : bodyList)
+            if (visit(b)) return true;
+        return false;
+    }
+    if (bodyList.empty()) return false;
+    if (indexStale) rebuildIndex();
+    const size_t end =
+        static_cast<size_t>(std::upper_bound(firstLeft.begin(), firstLeft.end(), right) - firstLeft.begin());
+    return walkTree(1, 0, leaves, end, left, visit);
+}
 
 double leftEdge(const PhysicsBody* b) { return b->x - b->width / 2; }
 
@@ -95,7 +154,23 @@ bool slab(double a1, double a2, double lo, double hi, double& t0, double& t1) {
     return true;
 }
 
+bool pointInBody(const PhysicsBody* b, double x, double y) {
+    if (b->isSensor) return false;
+    const Bounds& r = b->bounds;
+    return r.xMin <= x && x <= r.xMax && r.yMin <= y && y <= r.yMax;
+}
+
 }  // namespace
+
+// One body's part in the segment query: the smallest entry fraction so far.
+static void lineAgainstBody(const PhysicsBody* b, double x1, double y1, double x2, double y2, LineHit& best) {
+    if (b->isSensor) return;
+    LineHit h = checkLineBoxCollision(x1, y1, x2, y2, b->bounds);
+    if (h.hit) {
+        best.hit = true;
+        best.fraction = std::min(best.fraction, h.fraction);
+    }
+}
 
 void init() {}
 
@@ -104,6 +179,7 @@ void reset() {
     cursor = 0;
     result = SweepResult{};
     scratch = Bounds{};
+    indexStale = true;
 }
 
 Bounds& getBounds(Bounds& out, double x, double y, double width, double height) {
@@ -118,7 +194,12 @@ Bounds& getBounds(Bounds& out, double x, double y, double width, double height) 
     return out;
 }
 
-Bounds& getBounds(Bounds& out, const PhysicsBody& body) { return getBounds(out, body.x, body.y, body.width, body.height); }
+Bounds& getBounds(Bounds& out, const PhysicsBody& body) {
+    // A body refreshing its own bounds (a ground strip growing) changes what
+    // the queries' tables hold.
+    if (&out == &body.bounds) indexStale = true;
+    return getBounds(out, body.x, body.y, body.width, body.height);
+}
 
 Bounds& getBounds(double x, double y, double width, double height) { return getBounds(scratch, x, y, width, height); }
 
@@ -130,6 +211,7 @@ void addBody(PhysicsBody* body) {
     size_t i = bodyList.size();
     while (i > 0 && left < leftEdge(bodyList[i - 1])) --i;
     bodyList.insert(bodyList.begin() + static_cast<long>(i), body);
+    indexStale = true;
     debugStats::setCounter("physicsBodies", double(bodyList.size()));
 }
 
@@ -137,6 +219,7 @@ void removeBody(PhysicsBody* body) {
     auto it = std::find(bodyList.begin(), bodyList.end(), body);
     if (it == bodyList.end()) return;
     bodyList.erase(it);
+    indexStale = true;
     if (cursor > 0) --cursor;
     debugStats::setCounter("physicsBodies", double(bodyList.size()));
 }
@@ -164,11 +247,12 @@ bool checkBoxSweep(const Bounds& box, Vec2& move, bool upsideDown, SweepResult**
 const SweepResult& sweepResult() { return result; }
 
 bool checkPointCollision(double x, double y) {
-    for (const PhysicsBody* b : bodyList) {
-        if (b->isSensor) continue;
-        const Bounds& r = b->bounds;
-        if (r.xMin <= x && x <= r.xMax && r.yMin <= y && y <= r.yMax) return true;
-    }
+    return forBodiesMeeting(x, x, [x, y](const PhysicsBody* b) { return pointInBody(b, x, y); });
+}
+
+bool checkPointCollisionUnbounded(double x, double y) {
+    for (const PhysicsBody* b : bodyList)
+        if (pointInBody(b, x, y)) return true;
     return false;
 }
 
@@ -184,14 +268,19 @@ LineHit checkLineBoxCollision(double x1, double y1, double x2, double y2, const 
 
 LineHit checkLineCollision(double x1, double y1, double x2, double y2) {
     LineHit best;
-    for (const PhysicsBody* b : bodyList) {
-        if (b->isSensor) continue;
-        LineHit h = checkLineBoxCollision(x1, y1, x2, y2, b->bounds);
-        if (h.hit) {
-            best.hit = true;
-            best.fraction = std::min(best.fraction, h.fraction);
-        }
-    }
+    // The slab test misses every body wholly left or right of the segment.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const bool range = !std::isnan(x1) && !std::isnan(x2);
+    forBodiesMeeting(range ? std::min(x1, x2) : nan, range ? std::max(x1, x2) : nan, [&](const PhysicsBody* b) {
+        lineAgainstBody(b, x1, y1, x2, y2, best);
+        return false;
+    });
+    return best;
+}
+
+LineHit checkLineCollisionUnbounded(double x1, double y1, double x2, double y2) {
+    LineHit best;
+    for (const PhysicsBody* b : bodyList) lineAgainstBody(b, x1, y1, x2, y2, best);
     return best;
 }
 

@@ -34,12 +34,21 @@ Bounds& getBounds(double x, double y, double width, double height);
 bool checkBoxSweep(const Bounds& box, Vec2& move, bool upsideDown, SweepResult** result = nullptr);
 const SweepResult& sweepResult();
 
+// Point and segment against the terrain. Both look only at the bodies whose
+// x-range can meet the query's (a binary search by the list's sort, then a
+// walk that skips runs of bodies ending before it), so bodies far away cost
+// nothing. A caller that changes a body's size after adding it refreshes the
+// bounds through getBounds(body.bounds, body), which the queries notice.
 bool checkPointCollision(double x, double y);
 struct LineHit {
     bool hit = false;
     double fraction = 1;
 };
 LineHit checkLineCollision(double x1, double y1, double x2, double y2);
+// The same answers from a walk of the whole list (tests and benchmarks
+// compare the two).
+bool checkPointCollisionUnbounded(double x, double y);
+LineHit checkLineCollisionUnbounded(double x1, double y1, double x2, double y2);
 LineHit checkLineBoxCollision(double x1, double y1, double x2, double y2, const Bounds& box);
 bool checkLineLineCollision(const Vec2& start1, const Vec2& end1, const Vec2& start2, const Vec2& end2);
 bool checkCirclePoint(double cx, double cy, double r, double px, double py);

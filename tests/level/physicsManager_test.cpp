@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <limits>
+#include <vector>
 
 #include "level/physicsManager.h"
 
@@ -194,4 +197,100 @@ TEST(PhysicsManager, EmptyWorldAnswersNothing) {
     auto l = pm::checkLineCollision(0, 0, 10, 10);
     EXPECT_FALSE(l.hit);
     EXPECT_DOUBLE_EQ(l.fraction, 1);
+}
+
+namespace {
+
+// Point and segment answers of the bounded queries against a walk of the
+// whole list, for one query.
+void expectSameAsFullWalk(double x1, double y1, double x2, double y2) {
+    SCOPED_TRACE(testing::Message() << "(" << x1 << ", " << y1 << ") - (" << x2 << ", " << y2 << ")");
+    EXPECT_EQ(pm::checkPointCollision(x1, y1), pm::checkPointCollisionUnbounded(x1, y1));
+    const auto bounded = pm::checkLineCollision(x1, y1, x2, y2);
+    const auto full = pm::checkLineCollisionUnbounded(x1, y1, x2, y2);
+    EXPECT_EQ(bounded.hit, full.hit);
+    EXPECT_EQ(bounded.fraction, full.fraction);  // the same arithmetic, so the same bits
+}
+
+}  // namespace
+
+// A random stretch of terrain (short blocks, long ground strips, sensors,
+// bodies added and removed and grown) asked many random points and segments:
+// the bounded queries answer exactly what the full walk answers.
+TEST(PhysicsManager, BoundedQueriesAnswerAsTheFullWalk) {
+    World w;
+    uint32_t seed = 12345;
+    auto rnd = [&seed](double lo, double hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * ((seed >> 8) / double(1u << 24));
+    };
+    std::vector<PhysicsBody*> bodies;
+    for (int i = 0; i < 300; ++i) {
+        const bool strip = i % 37 == 0;  // now and then one body that reaches far
+        PhysicsBody* b = w.block(rnd(-500, 20000), rnd(-200, 300), strip ? rnd(3000, 12000) : rnd(0, 300), rnd(0, 120));
+        b->isSensor = i % 11 == 0;
+        bodies.push_back(b);
+    }
+    auto ask = [&](int n) {
+        for (int q = 0; q < n; ++q) {
+            const double x = rnd(-1000, 21000), y = rnd(-300, 450);
+            const double a = rnd(-3.2, 3.2), len = q % 5 == 0 ? 0 : rnd(1, 900);
+            expectSameAsFullWalk(x, y, x + std::sin(a) * len, y + std::cos(a) * len);
+        }
+        // Vertical and horizontal segments, and ones that run along an edge.
+        for (PhysicsBody* b : bodies) {
+            const Bounds& r = b->bounds;
+            expectSameAsFullWalk(r.xMin, r.yMin - 50, r.xMin, r.yMax + 50);
+            expectSameAsFullWalk(r.xMax, r.yMax, r.xMax + 300, r.yMax);
+            expectSameAsFullWalk(r.xMax + 1e-9, r.y, r.xMax + 400, r.y);
+        }
+    };
+    ask(2000);
+    // Bodies leave and return, sensors switch, a strip grows to the right.
+    for (int i = 0; i < 60; ++i) pm::removeBody(bodies[size_t(i) * 5]);
+    for (int i = 0; i < 30; ++i) pm::addBody(bodies[size_t(i) * 10]);
+    for (size_t i = 0; i < bodies.size(); i += 7) bodies[i]->isSensor = !bodies[i]->isSensor;
+    PhysicsBody* grown = bodies[37];
+    grown->width += 6000;
+    grown->x += 3000;
+    pm::getBounds(grown->bounds, *grown);
+    ask(2000);
+    // The grown strip is seen where only its new stretch lies.
+    const double past = grown->bounds.xMax - 10;
+    EXPECT_EQ(pm::checkPointCollision(past, grown->y), pm::checkPointCollisionUnbounded(past, grown->y));
+    // A NaN coordinate is no range: every body is asked, as the full walk does.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double y : {0.0, 100.0, 250.0}) {
+        const auto b = pm::checkLineCollision(100, y, nan, y + 10);
+        const auto f = pm::checkLineCollisionUnbounded(100, y, nan, y + 10);
+        EXPECT_EQ(b.hit, f.hit);
+        EXPECT_EQ(b.fraction, f.fraction);
+    }
+}
+
+// The queries look only where the query is: a far-away body is not asked.
+// To show it, one far body is moved into the query's place behind the world's
+// back (bounds written directly, not through getBounds): the bounded query
+// does not see it, the full walk does.
+TEST(PhysicsManager, BoundedQueriesSkipBodiesFarAway) {
+    World w;
+    w.block(-100000, 240, 99000, 80);  // a long strip far to the left
+    for (int i = 0; i < 1000; ++i) w.block(i * 64.0, 240, 64, 80);
+    ASSERT_TRUE(pm::checkPointCollision(100, 250));
+    PhysicsBody* far = pm::bodies().back();
+    far->bounds.xMin = -10;
+    far->bounds.xMax = 10;
+    far->bounds.yMin = -500;
+    far->bounds.yMax = -400;
+    EXPECT_FALSE(pm::checkPointCollision(0, -450));
+    EXPECT_TRUE(pm::checkPointCollisionUnbounded(0, -450));
+    EXPECT_FALSE(pm::checkLineCollision(-5, -450, 5, -450).hit);
+    EXPECT_TRUE(pm::checkLineCollisionUnbounded(-5, -450, 5, -450).hit);
+    // Told through getBounds, the world sees the body where it now is.
+    far->x = 0;
+    far->y = -450;
+    far->width = 20;
+    far->height = 100;
+    pm::getBounds(far->bounds, *far);
+    EXPECT_TRUE(pm::checkPointCollision(0, -450));
 }
