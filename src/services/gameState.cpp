@@ -51,8 +51,6 @@ int modePos(const std::string& mode) {
     return i <= NUM_SCORE_MODES ? i - 1 : -1;
 }
 
-bool validSlot(int n) { return n >= 0 && n < NUM_LEVEL_SLOTS; }
-
 }  // namespace
 
 // ---- files -------------------------------------------------------------
@@ -84,10 +82,7 @@ void resetSaveData() { save = saveData::defaults(); }
 
 void unlockAll() {
     save.unlockedLevel = MAX_UNLOCKED_LEVEL;
-    for (int n = 1; n <= 50; ++n) {
-        save.numDeaths[n] = 0;
-        save.collectedData[n] = CollectedData{{2, 1, 2, 1, 2, 1}, 1};
-    }
+    for (int n = 1; n <= 50; ++n) *save.level(n) = LevelRecord{0, CollectedData{{2, 1, 2, 1, 2, 1}, 1}};
     // A best score above the unlock distance stays; the table stays sorted.
     for (auto& table : save.highScores) table[0] = std::max(table[0], UNLOCK_DISTANCE);
 }
@@ -101,7 +96,7 @@ SaveData& data() { return save; }
 // ---- progress ----------------------------------------------------------
 
 void setLevelComplete(int n, int deaths, const CollectedData& collected) {
-    if (!validSlot(n)) return;
+    if (n < 0 || n > NUM_LEVEL_SLOTS) return;
     if (n == 0) {
         // Replaying the level after the tutorial never takes progress back.
         save.unlockedLevel = std::max(save.unlockedLevel, 1);
@@ -110,11 +105,9 @@ void setLevelComplete(int n, int deaths, const CollectedData& collected) {
     }
     setUnlocked();
     save.unlockedLevel = std::max(save.unlockedLevel, std::min(n + 1, MAX_UNLOCKED_LEVEL));
-    deaths = std::max(deaths, 0);
-    if (save.numDeaths[n] < 0 || deaths < save.numDeaths[n]) save.numDeaths[n] = deaths;
-    CollectedData& c = save.collectedData[n];
-    for (size_t i = 0; i < c.stars.size(); ++i) c.stars[i] = std::clamp(collected.stars[i], 0, 2);
-    c.orb = std::clamp(collected.orb, 0, 1);
+    // A replay merges into what is stored: it never takes a letter, the orb
+    // or a better death count back.
+    saveData::mergeCompletion(*save.level(n), deaths, collected);
     saveGame();
     achievementManager::levelComplete(n);
 }
@@ -148,21 +141,32 @@ int getModeIndex(const std::string& mode) {
 
 int getUnlockedLevel() { return save.unlockedLevel; }
 void setUnlockedLevel(int n) { save.unlockedLevel = std::clamp(n, 0, MAX_UNLOCKED_LEVEL); }
-int getNumDeaths(int n) { return validSlot(n) ? save.numDeaths[n] : -1; }
-CollectedData* getCollectedData(int n) { return validSlot(n) ? &save.collectedData[n] : nullptr; }
+int getNumDeaths(int n) {
+    const LevelRecord* slot = save.level(n);
+    return slot ? slot->numDeaths : -1;
+}
+
+CollectedData* getCollectedData(int n) {
+    LevelRecord* slot = save.level(n);
+    return slot ? &slot->collected : nullptr;
+}
 
 int getNumCompleteStars() {
-    return static_cast<int>(std::count_if(save.collectedData.begin(), save.collectedData.end(), [](const CollectedData& c) {
-        return std::none_of(c.stars.begin(), c.stars.end(), [](int s) { return s == 0; });
+    const auto& all = save.levels();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [](const LevelRecord& r) {
+        return std::none_of(r.collected.stars.begin(), r.collected.stars.end(), [](int s) { return s == 0; });
     }));
 }
 
 int getNumOrbs() {
-    return static_cast<int>(std::count_if(save.collectedData.begin(), save.collectedData.end(),
-                                          [](const CollectedData& c) { return c.orb > 0; }));
+    const auto& all = save.levels();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [](const LevelRecord& r) { return r.collected.orb > 0; }));
 }
 
-int getNumFlawless() { return static_cast<int>(std::count(save.numDeaths.begin(), save.numDeaths.end(), 0)); }
+int getNumFlawless() {
+    const auto& all = save.levels();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [](const LevelRecord& r) { return r.numDeaths == 0; }));
+}
 
 bool showCollectables() { return link.getLevelNum && link.getLevelNum() < save.unlockedLevel; }
 
@@ -273,11 +277,10 @@ void setModeRevealed(int i) {
     saveGame();
 }
 
-bool isCutsceneRevealed(int i) { return i >= 1 && i <= int(save.cutscene.size()) && save.cutscene[i - 1] == 1; }
+bool isCutsceneRevealed(int i) { return i >= 1 && i <= NUM_CUTSCENE_FLAGS && save.cutscene[i - 1] == 1; }
 
 void setCutsceneRevealed(int i) {
     if (i < 1 || i > NUM_CUTSCENE_FLAGS) return;
-    if (int(save.cutscene.size()) < i) save.cutscene.resize(i, 0);
     save.cutscene[i - 1] = 1;
     saveGame();
 }

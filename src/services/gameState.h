@@ -4,8 +4,9 @@
 // notice, reveal flags), the leaderboard submission of endless scores, and the
 // lifetime totals that feed the achievements.
 //
-// Story levels are numbered 0..99 (slot n is level n); modes by their index
-// 1..6 in MODES order; reveal flags from 1.
+// Story levels 1..100 have a slot each (level 0, after the tutorial, only
+// unlocks level 1); modes are numbered by their index 1..6 in MODES order;
+// reveal flags from 1.
 #include <array>
 #include <functional>
 #include <optional>
@@ -31,7 +32,8 @@ void skipTutorial();
 SaveData& data();
 
 // ---- progress ----------------------------------------------------------
-// A story level completed with its deaths and what was collected; saves.
+// A story level completed with its deaths and what was collected: merged into
+// the level's stored record (saveData::mergeCompletion), then saved.
 void setLevelComplete(int n, int deaths, const CollectedData& collected);
 // An endless run's end score; submits it to the leaderboard and saves.
 void setHighScore(const std::string& mode, double score);
@@ -41,8 +43,8 @@ const std::array<int, NUM_TOP_SCORES>* getHighScores(const std::string& mode);
 int getModeIndex(const std::string& mode);
 int getUnlockedLevel();
 void setUnlockedLevel(int n);  // not saved
-int getNumDeaths(int n);       // -1 for a level never completed (or outside 0..99)
-// The stored record itself; nothing outside 0..99.
+int getNumDeaths(int n);       // -1 for a level never completed (or outside 1..100)
+// The stored record itself; nothing outside 1..100.
 CollectedData* getCollectedData(int n);
 int getNumCompleteStars();
 int getNumOrbs();

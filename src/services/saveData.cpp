@@ -39,22 +39,6 @@ std::vector<const json*> listOf(const json* value, size_t length) {
     return out;
 }
 
-// How many elements a list of open length carries (up to cap).
-size_t lengthOf(const json* value, size_t cap) {
-    if (!value) return 0;
-    if (value->is_array()) return std::min(value->size(), cap);
-    size_t n = 0;
-    if (value->is_object()) {
-        for (auto it = value->begin(); it != value->end(); ++it) {
-            const std::string& k = it.key();
-            if (k.empty() || k.size() > 9 || !std::all_of(k.begin(), k.end(), isDigit)) continue;
-            size_t pos = std::stoul(k);
-            if (pos >= 1 && pos <= cap) n = std::max(n, pos);
-        }
-    }
-    return n;
-}
-
 int wholeIn(const json* value, int lo, int hi, int fallback) {
     if (!value || !value->is_number()) return fallback;
     double v = std::floor(value->get<double>());
@@ -100,11 +84,14 @@ SaveData fromJson(const json& object) {
     if (const json* v = member(object, "version"); v && v->is_number()) d.version = v->get<double>();
     d.unlockedLevel = wholeIn(member(object, "unlockedLevel"), 0, MAX_UNLOCKED_LEVEL, 0);
 
+    // Entry n of each per-level list is story level n.
     auto deaths = listOf(member(object, "numDeaths"), NUM_LEVEL_SLOTS);
-    for (int n = 0; n < NUM_LEVEL_SLOTS; ++n) d.numDeaths[n] = wholeIn(deaths[n], -1, MAX_COUNT, -1);
-
     auto collected = listOf(member(object, "collectedData"), NUM_LEVEL_SLOTS);
-    for (int n = 0; n < NUM_LEVEL_SLOTS; ++n) d.collectedData[n] = collectedOf(collected[n]);
+    for (int n = 1; n <= NUM_LEVEL_SLOTS; ++n) {
+        LevelRecord& slot = *d.level(n);
+        slot.numDeaths = wholeIn(deaths[n - 1], -1, MAX_COUNT, -1);
+        slot.collected = collectedOf(collected[n - 1]);
+    }
 
     auto tables = listOf(member(object, "highScores"), NUM_SCORE_MODES);
     for (int m = 0; m < NUM_SCORE_MODES; ++m) {
@@ -118,10 +105,9 @@ SaveData fromJson(const json& object) {
     readFlags(member(object, "modeRevealed"), d.modeRevealed);
     readFlags(member(object, "achievements"), d.achievements);
 
-    const json* cut = member(object, "cutscene");
-    d.cutscene.assign(lengthOf(cut, NUM_CUTSCENE_FLAGS), 0);
-    auto flags = listOf(cut, d.cutscene.size());
-    for (size_t i = 0; i < d.cutscene.size(); ++i) d.cutscene[i] = flagOf(flags[i]);
+    // Absent or short, the reveal list reads as zeros in the gaps and is
+    // written whole, ten entries, at the next save.
+    readFlags(member(object, "cutscene"), d.cutscene);
 
     if (const json* v = member(object, "totalDistance"); v && v->is_number()) {
         d.totalDistance = std::clamp(v->get<double>(), 0.0, MAX_DISTANCE);
@@ -139,9 +125,13 @@ json toJson(const SaveData& d) {
     json out = d.extra.is_object() ? d.extra : json::object();
     out["version"] = number(d.version);
     out["unlockedLevel"] = d.unlockedLevel;
-    out["numDeaths"] = d.numDeaths;
-    json collected = json::array();
-    for (const CollectedData& c : d.collectedData) collected.push_back({{"stars", c.stars}, {"orb", c.orb}});
+    json deaths = json::array(), collected = json::array();
+    for (int n = 1; n <= NUM_LEVEL_SLOTS; ++n) {
+        const LevelRecord& slot = *d.level(n);
+        deaths.push_back(slot.numDeaths);
+        collected.push_back({{"stars", slot.collected.stars}, {"orb", slot.collected.orb}});
+    }
+    out["numDeaths"] = std::move(deaths);
     out["collectedData"] = std::move(collected);
     out["highScores"] = d.highScores;
     out["modeRevealed"] = d.modeRevealed;
@@ -151,6 +141,22 @@ json toJson(const SaveData& d) {
     out["achievements"] = d.achievements;
     out["rateItShown"] = d.rateItShown;
     return out;
+}
+
+CollectedData mergeCollected(const CollectedData& stored, const CollectedData& played) {
+    CollectedData out;
+    for (size_t i = 0; i < out.stars.size(); ++i) {
+        int now = std::clamp(played.stars[i], 0, 2);
+        out.stars[i] = now != 0 ? now : std::clamp(stored.stars[i], 0, 2);
+    }
+    out.orb = std::max(std::clamp(stored.orb, 0, 1), std::clamp(played.orb, 0, 1));
+    return out;
+}
+
+void mergeCompletion(LevelRecord& stored, int deaths, const CollectedData& played) {
+    deaths = std::clamp(deaths, 0, MAX_COUNT);
+    if (stored.numDeaths < 0 || deaths < stored.numDeaths) stored.numDeaths = deaths;
+    stored.collected = mergeCollected(stored.collected, played);
 }
 
 }  // namespace saveData

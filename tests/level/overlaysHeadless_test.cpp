@@ -196,7 +196,7 @@ TEST(OverlaysHeadless, StoryEndRevealsTheResultsThenContinueRunsOn) {
     // The completion was saved before the panel opened.
     auto save = r.file("saveFile");
     EXPECT_EQ(save["unlockedLevel"], 8);
-    EXPECT_EQ(save["numDeaths"][7], 0);
+    EXPECT_EQ(save["numDeaths"][6], 0);  // entry 7 is level 7
 }
 
 TEST(OverlaysHeadless, EndlessDeathShowsTheTopFiveOneSecondLater) {

@@ -111,7 +111,7 @@ TEST_F(Overlays, StoryResultsSelectionTable) {
         SCOPED_TRACE(c.selection + std::string(c.chapterEnded ? " after a chapter end" : ""));
         gameState::resetModule();
         gameState::data().unlockedLevel = 8;
-        gameState::data().numDeaths[7] = 2;
+        gameState::data().level(7)->numDeaths = 2;
         levelManager::setLevelNum(8);  // level 7 just completed
         gameStatsManager::startLevel();
         gameStatsManager::addStat("deaths", 2);
@@ -294,8 +294,8 @@ TEST_F(Overlays, UnlockBannerBlinksInWithTheLaterModeAndStaysUntilHidden) {
     // (2000 m in Random - Normal and 10 levels with all six letters).
     gameState::setUnlocked();
     for (int n = 1; n <= 10; ++n) {
-        gameState::data().collectedData[n].stars = {1, 2, 1, 2, 1, 2};
-        gameState::data().collectedData[n].orb = 1;
+        gameState::data().level(n)->collected.stars = {1, 2, 1, 2, 1, 2};
+        gameState::data().level(n)->collected.orb = 1;
     }
     gameState::data().highScores[0][0] = 2000;
     gameState::notifyUnlocked();
@@ -318,7 +318,7 @@ TEST_F(Overlays, UnlockBannerBlinksInWithTheLaterModeAndStaysUntilHidden) {
 TEST_F(Overlays, SecondFirstClearOfAScreenShowsTheCautionDoorAgain) {
     storySets(8);
     gameState::data().unlockedLevel = 8;
-    gameState::data().numDeaths[7] = 0;
+    gameState::data().level(7)->numDeaths = 0;
     levelManager::setLevelNum(8);
     resultsScreen::init("modeStory");
     resultsScreen::show(false, false);
@@ -332,7 +332,7 @@ TEST_F(Overlays, SecondFirstClearOfAScreenShowsTheCautionDoorAgain) {
     for (int i = 0; i < 20; ++i) step();
     // "continue": the next level ends in the same screen, again a first clear.
     gameState::data().unlockedLevel = 9;
-    gameState::data().numDeaths[8] = 1;
+    gameState::data().level(8)->numDeaths = 1;
     levelManager::setLevelNum(9);
     resultsScreen::show(false, false);
     EXPECT_TRUE(door->isVisible);

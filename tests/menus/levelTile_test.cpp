@@ -27,9 +27,9 @@ protected:
     // Level n completed with these deaths, letters and orb.
     static void completed(int n, int deaths, std::array<int, 6> stars, int orb) {
         auto& d = gameState::data();
-        d.numDeaths[n] = deaths;
-        d.collectedData[n].stars = stars;
-        d.collectedData[n].orb = orb;
+        d.level(n)->numDeaths = deaths;
+        d.level(n)->collected.stars = stars;
+        d.level(n)->collected.orb = orb;
     }
     static int shownLetters(const menuStory::LevelTile& t, std::array<int, 6>& colours) {
         int n = 0;

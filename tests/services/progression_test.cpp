@@ -56,7 +56,7 @@ TEST_F(Progression, CompletionsKeepTheBestAndNeverTakeProgressBack) {
     gameState::setLevelComplete(5, 1, CollectedData{{1, 1, 1, 1, 1, 1}, 1});
     gameState::setLevelComplete(5, 3, CollectedData{{2, 0, 0, 0, 0, 0}, 0});
     EXPECT_EQ(gameState::getNumDeaths(5), 1);
-    EXPECT_EQ(*gameState::getCollectedData(5), (CollectedData{{2, 0, 0, 0, 0, 0}, 0}));  // replaced whole
+    EXPECT_EQ(*gameState::getCollectedData(5), (CollectedData{{2, 1, 1, 1, 1, 1}, 1}));  // merged
     EXPECT_EQ(gameState::getUnlockedLevel(), 6);
 
     gameState::setUnlockedLevel(30);
@@ -75,6 +75,45 @@ TEST_F(Progression, CompletionsKeepTheBestAndNeverTakeProgressBack) {
     EXPECT_EQ(gameState::getUnlockedLevel(), 51);
     EXPECT_EQ(gameState::getNumDeaths(120), -1);
     EXPECT_EQ(gameState::getCollectedData(120), nullptr);
+}
+
+// A replay merges into the stored record entry by entry: a letter or the orb
+// once taken stays taken, a letter taken now is added, the fewest deaths stay.
+// A play that took nothing (no letters placed) takes nothing back, so a mode
+// opened by the orbs stays open.
+TEST_F(Progression, AReplayMergesIntoTheStoredRecordAndNeverTakesProgressBack) {
+    gameState::resetModule();
+    put("saveFile", fixture("eight_orbs.json"));
+    gameState::loadGame();
+    ASSERT_EQ(gameState::getNumOrbs(), 8);
+    EXPECT_FALSE(gameState::isLocked("modeGravity"));
+    const json before = json::parse(fixture("eight_orbs.json"));
+
+    struct Case {
+        int level, deaths;
+        CollectedData played, stored;
+        int fewest;
+    };
+    const std::vector<Case> cases = {
+        {4, 0, CollectedData{}, CollectedData{{1, 0, 2, 0, 1, 0}, 1}, 0},                   // nothing taken
+        {1, 7, CollectedData{{0, 0, 2, 1, 0, 0}, 0}, CollectedData{{1, 2, 2, 1, 1, 0}, 1}, 2},  // letters added
+        {3, 1, CollectedData{{0, 0, 0, 0, 0, 0}, 1}, CollectedData{{0, 0, 0, 0, 0, 0}, 1}, 1},  // orb again
+        {8, 9, CollectedData{{2, 0, 0, 0, 0, 1}, 0}, CollectedData{{2, 1, 0, 0, 0, 1}, 1}, 2},  // new colour wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        gameState::setLevelComplete(c.level, c.deaths, c.played);
+        EXPECT_EQ(*gameState::getCollectedData(c.level), c.stored);
+        EXPECT_EQ(gameState::getNumDeaths(c.level), c.fewest);
+        json written = fileJson("saveFile")["collectedData"][c.level - 1];
+        EXPECT_EQ(written["stars"], json(c.stored.stars));
+        EXPECT_EQ(written["orb"], c.stored.orb);
+    }
+    EXPECT_EQ(gameState::getNumOrbs(), 8);
+    EXPECT_FALSE(gameState::isLocked("modeGravity"));
+    // Levels not replayed are as they were.
+    json after = fileJson("saveFile");
+    for (int n : {2, 5, 6, 7}) EXPECT_EQ(after["collectedData"][n - 1], before["collectedData"][n - 1]) << n;
 }
 
 TEST_F(Progression, TheFirstCompletionUnlocksLevelOneWithoutASnapshot) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include "engine/Log.h"
 #include "services/saveTestSupport.h"
 
 using namespace savetest;
@@ -52,6 +53,7 @@ TEST_F(SaveFile, UnknownKeysOfVersionThreeSurviveARewrite) {
     gameState::loadGame();
     EXPECT_EQ(gameState::getUnlockedLevel(), 4);
     EXPECT_EQ(gameState::getNumDeaths(3), 0);
+    EXPECT_EQ(gameState::getNumDeaths(4), -1);
     gameState::setRateItShown();  // saves
 
     json written = fileJson("saveFile");
@@ -107,20 +109,21 @@ TEST_F(SaveFile, KeysOfTheWrongTypeOrLengthAreRepairedOneByOne) {
     gameState::loadGame();
     const SaveData& d = gameState::data();
     EXPECT_EQ(d.unlockedLevel, 0);  // a string
-    EXPECT_EQ(gameState::getNumDeaths(0), -1);
-    EXPECT_EQ(gameState::getNumDeaths(1), 2);           // 2.9 floored
-    EXPECT_EQ(gameState::getNumDeaths(2), -1);          // "x"
-    EXPECT_EQ(gameState::getNumDeaths(3), -1);          // null
-    EXPECT_EQ(gameState::getNumDeaths(4), -1);          // -7 clamped
-    EXPECT_EQ(gameState::getNumDeaths(5), 1000000000);  // 1e30 clamped
-    EXPECT_EQ(gameState::getNumDeaths(6), -1);          // padded
-    EXPECT_EQ(gameState::getNumDeaths(99), -1);
+    EXPECT_EQ(gameState::getNumDeaths(0), -1);          // no slot
+    EXPECT_EQ(gameState::getNumDeaths(1), -1);
+    EXPECT_EQ(gameState::getNumDeaths(2), 2);           // 2.9 floored
+    EXPECT_EQ(gameState::getNumDeaths(3), -1);          // "x"
+    EXPECT_EQ(gameState::getNumDeaths(4), -1);          // null
+    EXPECT_EQ(gameState::getNumDeaths(5), -1);          // -7 clamped
+    EXPECT_EQ(gameState::getNumDeaths(6), 1000000000);  // 1e30 clamped
+    EXPECT_EQ(gameState::getNumDeaths(7), -1);          // padded
+    EXPECT_EQ(gameState::getNumDeaths(100), -1);
 
-    EXPECT_EQ(gameState::getCollectedData(0)->stars, (std::array<int, 6>{1, 2, 2, 0, 0, 0}));
-    EXPECT_EQ(gameState::getCollectedData(0)->orb, 1);
-    EXPECT_EQ(*gameState::getCollectedData(1), CollectedData{});
-    EXPECT_EQ(gameState::getCollectedData(2)->stars, (std::array<int, 6>{0, 2, 0, 0, 0, 0}));
-    EXPECT_EQ(gameState::getCollectedData(2)->orb, 1);
+    EXPECT_EQ(gameState::getCollectedData(1)->stars, (std::array<int, 6>{1, 2, 2, 0, 0, 0}));
+    EXPECT_EQ(gameState::getCollectedData(1)->orb, 1);
+    EXPECT_EQ(*gameState::getCollectedData(2), CollectedData{});
+    EXPECT_EQ(gameState::getCollectedData(3)->stars, (std::array<int, 6>{0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(gameState::getCollectedData(3)->orb, 1);
     EXPECT_EQ(gameState::getNumOrbs(), 2);
     EXPECT_EQ(gameState::getNumCompleteStars(), 0);
 
@@ -133,7 +136,7 @@ TEST_F(SaveFile, KeysOfTheWrongTypeOrLengthAreRepairedOneByOne) {
     EXPECT_EQ(d.modeRevealed, (std::array<int, 6>{0, 1, 1, 0, 0, 0}));  // padded, flags kept
     EXPECT_TRUE(gameState::isModeRevealed(3));
     EXPECT_FALSE(gameState::isModeRevealed(4));
-    EXPECT_EQ(d.cutscene, (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(d.cutscene, (std::array<int, 10>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(gameState::isCutsceneRevealed(2));
     EXPECT_FALSE(gameState::isCutsceneRevealed(4));
     EXPECT_DOUBLE_EQ(d.totalDistance, 0);
@@ -177,15 +180,84 @@ TEST_F(SaveFile, AFlagSetOutOfOrderIsWrittenDenseAndReadsBack) {
     gameState::loadGame();
     EXPECT_FALSE(gameState::isCutsceneRevealed(2));
     gameState::setCutsceneRevealed(2);
-    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({0, 1}));
+    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     gameState::setCutsceneRevealed(1);
-    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({1, 1}));
+    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 
     gameState::resetModule();
     gameState::loadGame();
     EXPECT_TRUE(gameState::isCutsceneRevealed(1));
     EXPECT_TRUE(gameState::isCutsceneRevealed(2));
     EXPECT_FALSE(gameState::isCutsceneRevealed(3));
+}
+
+// The per-level lists count from 1, as the file's other lists do: the first
+// element of "numDeaths" and "collectedData" is story level 1, and key "k" of
+// the object form is level k.
+TEST_F(SaveFile, PerLevelListsCountFromLevelOneInBothForms) {
+    const json original = json::parse(fixture("levels_1_to_6.json"));
+    json objectForm = original;
+    for (const char* key : {"numDeaths", "collectedData"}) {
+        json keyed = json::object();
+        for (size_t i = 0; i < original[key].size(); ++i) keyed[std::to_string(i + 1)] = original[key][i];
+        objectForm[key] = keyed;
+    }
+    for (const json& file : {original, objectForm}) {
+        SCOPED_TRACE(file["numDeaths"].is_array() ? "array form" : "object form");
+        gameState::resetModule();
+        put("saveFile", file.dump());
+        gameState::loadGame();
+        EXPECT_EQ(gameState::getUnlockedLevel(), 7);
+        EXPECT_EQ(gameState::getNumDeaths(0), -1);  // the level after the tutorial keeps no record
+        for (int n = 1; n <= 6; ++n) EXPECT_EQ(gameState::getNumDeaths(n), n - 1) << "level " << n;
+        EXPECT_EQ(gameState::getNumDeaths(7), -1);
+        EXPECT_EQ(gameState::getNumFlawless(), 1);
+        ASSERT_NE(gameState::getCollectedData(1), nullptr);
+        EXPECT_EQ(*gameState::getCollectedData(1), (CollectedData{{1, 2, 1, 2, 1, 2}, 1}));
+        EXPECT_EQ(*gameState::getCollectedData(2), CollectedData{});
+        EXPECT_EQ(*gameState::getCollectedData(3), (CollectedData{{2, 0, 1, 0, 0, 2}, 1}));
+        EXPECT_EQ(*gameState::getCollectedData(4), CollectedData{});
+        EXPECT_EQ(gameState::getNumOrbs(), 2);
+        EXPECT_EQ(gameState::getNumCompleteStars(), 1);
+
+        // Level 7 completed: written at position 7 - 1, the rest where it was.
+        gameState::setLevelComplete(7, 6, CollectedData{{0, 1, 0, 0, 0, 2}, 1});
+        json written = fileJson("saveFile");
+        ASSERT_EQ(written["numDeaths"].size(), 100u);
+        json expectedDeaths = original["numDeaths"];
+        expectedDeaths[6] = 6;
+        EXPECT_EQ(written["numDeaths"], expectedDeaths);
+        json expectedCollected = original["collectedData"];
+        expectedCollected[6] = {{"stars", {0, 1, 0, 0, 0, 2}}, {"orb", 1}};
+        EXPECT_EQ(written["collectedData"], expectedCollected);
+        EXPECT_EQ(written["unlockedLevel"], 8);
+    }
+    // Level 100 is the last slot; there is none past it.
+    gameState::setLevelComplete(100, 3, CollectedData{{1, 1, 1, 1, 1, 1}, 1});
+    EXPECT_EQ(gameState::getNumDeaths(100), 3);
+    EXPECT_EQ(fileJson("saveFile")["numDeaths"][99], 3);
+    EXPECT_EQ(gameState::getCollectedData(101), nullptr);
+}
+
+// The cutscene list is repaired to ten entries: an absent or short list reads
+// as zeros in the gaps and is written with all ten at the next save.
+TEST_F(SaveFile, TheCutsceneListIsRepairedToTenEntries) {
+    const std::vector<std::pair<std::string, json>> cases = {
+        {R"({"version": 3})", json(std::vector<int>(10, 0))},
+        {R"({"version": 3, "cutscene": []})", json(std::vector<int>(10, 0))},
+        {R"({"version": 3, "cutscene": [0, 0, 1]})", json({0, 0, 1, 0, 0, 0, 0, 0, 0, 0})},
+        {R"({"version": 3, "cutscene": {"3": 1}})", json({0, 0, 1, 0, 0, 0, 0, 0, 0, 0})},
+    };
+    for (const auto& [file, written] : cases) {
+        SCOPED_TRACE(file);
+        gameState::resetModule();
+        put("saveFile", file);
+        gameState::loadGame();
+        for (int i = 1; i <= 10; ++i) EXPECT_EQ(gameState::isCutsceneRevealed(i), written[i - 1] == 1) << i;
+        EXPECT_EQ(gameState::data().cutscene.size(), 10u);
+        ASSERT_TRUE(gameState::saveGame());
+        EXPECT_EQ(fileJson("saveFile")["cutscene"], written);
+    }
 }
 
 // A file-size limit cuts the write short: the old file stays whole, the
@@ -214,7 +286,7 @@ TEST_F(SaveFile, AWriteCutShortByAFileSizeLimitLeavesTheOldFile) {
     gameState::addDeath();  // the next save
     json after = fileJson("saveFile");
     EXPECT_EQ(after["unlockedLevel"], 2);
-    EXPECT_EQ(after["numDeaths"][1], 4);
+    EXPECT_EQ(after["numDeaths"][0], 4);
     EXPECT_EQ(after["totalDeaths"], 1);
 }
 
@@ -282,7 +354,7 @@ TEST_F(SaveFile, AnUnusableFileIsNotOverwrittenWhenItCannotBeKeptAside) {
     }
     gameState::setCutsceneRevealed(2);
     EXPECT_EQ(text("saveFile.corrupt"), fixture("truncated.json"));
-    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({1, 1}));
+    EXPECT_EQ(fileJson("saveFile")["cutscene"], json({1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

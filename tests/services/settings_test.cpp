@@ -1,4 +1,5 @@
 // Loading and writing "settings".
+#include "engine/Log.h"
 #include "services/saveTestSupport.h"
 
 using namespace savetest;

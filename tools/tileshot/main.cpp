@@ -21,10 +21,8 @@ int main(int argc, char** argv) {
     global::initFor(1.5);
     auto& d = gameState::data();
     d.unlockedLevel = 5;
-    d.numDeaths[3] = 0;
-    d.collectedData[3] = {{1, 2, 1, 2, 1, 2}, 1};
-    d.numDeaths[4] = 3;
-    d.collectedData[4] = {{1, 0, 2, 0, 0, 1}, 0};
+    *d.level(3) = LevelRecord{0, {{1, 2, 1, 2, 1, 2}, 1}};
+    *d.level(4) = LevelRecord{3, {{1, 0, 2, 0, 0, 1}, 0}};
     auto back = eng::display::newRect(nullptr, 0, 0, 480, 320);
     back->setFillColor(20, 24, 36);
     std::vector<menuStory::LevelTilePtr> tiles;
