@@ -45,7 +45,14 @@ const LevelParts kOwnParts[] = {
 // Levels whose further own parts come from the data file.
 constexpr int kFirstDataLevel = 6;
 
-std::string partPath(std::string_view entry) { return "maps/" + std::string(entry) + ".map"; }
+// "spring/1" -> "maps/spring/1.map"; a part-mask suffix stays after the file
+// name, as the endless modes write it: "spring/1:31" -> "maps/spring/1.map:31".
+std::string partPath(std::string_view entry) {
+    size_t colon = entry.find(':');
+    std::string_view base = entry.substr(0, colon);
+    std::string_view suffix = colon == std::string_view::npos ? std::string_view() : entry.substr(colon);
+    return "maps/" + std::string(base) + ".map" + std::string(suffix);
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

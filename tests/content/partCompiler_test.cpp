@@ -135,3 +135,24 @@ TEST_F(PartCompilerTest, RecordsReadBackThroughTheGameReader) {
     eng::files::setResourceRoot(KIVEXE_RESOURCE_DIR);
     namesManager::reload();
 }
+
+// A story entry may read its part with a part mask; the width table then
+// carries the entry as the story mode looks it up, besides the bare path.
+TEST_F(PartCompilerTest, MaskedStoryEntriesGetTheirOwnWidthLine) {
+    std::string story;
+    for (int lv = 1; lv <= 50; ++lv) story += std::to_string(lv) + (lv == 7 ? ": a, a:31\n" : ": a\n");
+    write("src/story.list", story);
+    CompileRun r = run();
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dir_ / "out/maps/width.dat");
+    std::set<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.insert(l);
+    EXPECT_TRUE(lines.count("maps/a.map|40"));
+    EXPECT_TRUE(lines.count("maps/a.map:31|40"));
+    for (const char* bad : {"a:32", "a:x", "a:-1", "missing:31"}) {
+        write("src/story.list", "1: " + std::string(bad) + "\n" + story);
+        CompileRun b = run();
+        EXPECT_NE(b.status, 0) << bad;
+        EXPECT_NE(b.output.find("story.list:1: "), std::string::npos) << bad << "\n" << b.output;
+    }
+}

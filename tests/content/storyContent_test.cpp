@@ -41,7 +41,10 @@ protected:
         eng::log::stopCapture();
         fs::remove_all(docs_);
     }
-    static bool exists(const std::string& part) { return fs::is_regular_file(fs::path(KIVEXE_RESOURCE_DIR) / part); }
+    // The file behind an entry, whatever suffixes it carries.
+    static bool exists(const std::string& part) {
+        return fs::is_regular_file(fs::path(KIVEXE_RESOURCE_DIR) / part.substr(0, part.find(':')));
+    }
     static std::vector<std::string> errors() {
         std::vector<std::string> out;
         for (const std::string& l : eng::log::captured())
@@ -64,7 +67,11 @@ std::vector<std::string> listFromSource() {
         std::string rest = line.substr(colon + 1);
         std::replace(rest.begin(), rest.end(), ',', ' ');
         std::istringstream ws(rest);
-        for (std::string w; ws >> w;) levels[lv].push_back("maps/" + w + ".map");
+        // A part mask stays after the file name: "spring/1:31" -> "maps/spring/1.map:31".
+        for (std::string w; ws >> w;) {
+            size_t c = w.find(':');
+            levels[lv].push_back("maps/" + w.substr(0, c) + ".map" + (c == std::string::npos ? "" : w.substr(c)));
+        }
     }
     std::vector<std::string> out = {"maps/intro/tutorial2.map", "maps/intro/endTutorial.map",
                                     "maps/nextLevelLoop.map", "maps/nextLevelEnd.map"};

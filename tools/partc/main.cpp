@@ -302,7 +302,17 @@ int main(int argc, char** argv) {
             std::string rest = line.substr(colon + 1);
             std::replace(rest.begin(), rest.end(), ',', ' ');
             for (const std::string& p : words(rest)) {
-                if (!parts.count(p)) err.at(storyFile, lineNo, "no part " + p);
+                // A second use of a part may read it with a part mask: "spring/1:31".
+                size_t colon = p.find(':');
+                const std::string base = p.substr(0, colon);
+                if (colon != std::string::npos) {
+                    double m = -1;
+                    if (!parseNumber(p.substr(colon + 1), m) || m < 0 || m > 31 || m != std::floor(m)) {
+                        err.at(storyFile, lineNo, "bad part mask in " + p + " (a whole number from 0 to 31)");
+                        continue;
+                    }
+                }
+                if (!parts.count(base)) err.at(storyFile, lineNo, "no part " + base);
                 sl.parts.push_back(p);
             }
             story.push_back(sl);
@@ -333,9 +343,15 @@ int main(int argc, char** argv) {
     // Widths of every part the story mode streams, so it can skip any level.
     std::vector<std::string> widths;
     std::set<std::string> listed;
-    auto addWidth = [&](const std::string& p) {
-        if (!listed.insert(p).second) return;
-        widths.push_back("maps/" + p + ".map|" + std::to_string(parts.at(p).widthCells));
+    // The story mode looks an entry up as it is written, so a masked entry
+    // ("maps/spring/1.map:31") gets a line of its own besides the bare path.
+    auto addWidth = [&](const std::string& entry) {
+        size_t colon = entry.find(':');
+        const std::string base = entry.substr(0, colon);
+        const std::string cells = std::to_string(parts.at(base).widthCells);
+        if (listed.insert(base).second) widths.push_back("maps/" + base + ".map|" + cells);
+        if (colon != std::string::npos && listed.insert(entry).second)
+            widths.push_back("maps/" + base + ".map" + entry.substr(colon) + "|" + cells);
     };
     for (const char* s : kSpecial) addWidth(s);
     for (const auto& [lv, list] : byLevel)
