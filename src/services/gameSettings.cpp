@@ -24,7 +24,7 @@ void loadSettings() {
     }
 }
 
-bool saveSettings() { return file.write(settingsData::toJson(settings)); }
+bool saveSettings() { return file.write(settingsData::toJson(settings), &settings.extra); }
 
 double getMusicVolume() { return settings.musicVolume; }
 double getSoundVolume() { return settings.soundVolume; }

@@ -75,7 +75,7 @@ void loadGame() {
 
 bool saveGame() {
     save.totalDistance = std::floor(save.totalDistance);
-    return file.write(saveData::toJson(save));
+    return file.write(saveData::toJson(save), &save.extra);
 }
 
 void resetSaveData() { save = saveData::defaults(); }

@@ -273,12 +273,14 @@ TEST_F(SaveFile, AWriteCutShortByAFileSizeLimitLeavesTheOldFile) {
     struct rlimit small = old;
     small.rlim_cur = 512;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    eng::log::startCapture();
     gameState::setLevelComplete(1, 4, CollectedData{{1, 1, 1, 1, 1, 1}, 1});
     bool written = gameState::saveGame();
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(eng::log::stopCapture(), std::vector<std::string>(2, "ERROR: cannot write saveFile"));
     EXPECT_EQ(text("saveFile"), before);
     EXPECT_FALSE(fileExists(path("saveFile.tmp")));
     EXPECT_EQ(gameState::getUnlockedLevel(), 2);
@@ -288,6 +290,32 @@ TEST_F(SaveFile, AWriteCutShortByAFileSizeLimitLeavesTheOldFile) {
     EXPECT_EQ(after["unlockedLevel"], 2);
     EXPECT_EQ(after["numDeaths"][0], 4);
     EXPECT_EQ(after["totalDeaths"], 1);
+}
+
+// A directory where the file or its temporary copy should go: the write fails
+// with one line, the record waits in memory, and the next save after the
+// directory is gone writes it.
+TEST_F(SaveFile, ADirectoryInThePlaceOfTheFileFailsTheWriteWithOneLine) {
+    for (const char* blocked : {"saveFile", "saveFile.tmp"}) {
+        SCOPED_TRACE(blocked);
+        gameState::resetModule();
+        ::unlink(path("saveFile").c_str());
+        gameState::loadGame();
+        ASSERT_EQ(::mkdir(path(blocked).c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(path(std::string(blocked) + "/inside").c_str(), 0755), 0);
+        eng::log::startCapture();
+        gameState::setLevelComplete(0, 0, {});
+        EXPECT_EQ(eng::log::stopCapture(), (std::vector<std::string>{"ERROR: cannot write saveFile"}));
+        EXPECT_EQ(gameState::getUnlockedLevel(), 1);
+        ASSERT_EQ(::rmdir(path(std::string(blocked) + "/inside").c_str()), 0);
+        ASSERT_EQ(::rmdir(path(blocked).c_str()), 0);
+
+        eng::log::startCapture();
+        gameState::setRateItShown();
+        EXPECT_TRUE(eng::log::stopCapture().empty());
+        EXPECT_EQ(fileJson("saveFile")["unlockedLevel"], 1);
+        EXPECT_EQ(fileJson("saveFile")["rateItShown"], true);
+    }
 }
 
 // The same limit with its default signal kills the process in the middle of
@@ -325,10 +353,13 @@ TEST_F(SaveFile, AReadOnlyFolderSkipsTheWriteUntilItIsWritableAgain) {
     {
         ReadOnlyFolder readOnly(docs);
         if (readOnly.stillWritable()) GTEST_SKIP() << "cannot make a folder read-only here";
+        eng::log::startCapture();
         gameState::setHighScore("modeRandom", 2500);
         gameState::addDistance(12.5);
         gameState::addDeath();
         EXPECT_FALSE(gameState::saveGame());
+        // Each failed write says so once, naming the file.
+        EXPECT_EQ(eng::log::stopCapture(), std::vector<std::string>(3, "ERROR: cannot write saveFile"));
         EXPECT_EQ(text("saveFile"), before);
         EXPECT_EQ((*gameState::getHighScores("modeRandom"))[0], 2500);
     }
@@ -355,6 +386,105 @@ TEST_F(SaveFile, AnUnusableFileIsNotOverwrittenWhenItCannotBeKeptAside) {
     gameState::setCutsceneRevealed(2);
     EXPECT_EQ(text("saveFile.corrupt"), fixture("truncated.json"));
     EXPECT_EQ(fileJson("saveFile")["cutscene"], json({1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// Each undecodable file is kept aside under its own name, the newest as
+// "saveFile.corrupt" and older ones numbered from 1; a few are kept, the
+// oldest dropped first.
+TEST_F(SaveFile, EveryKeptAsideCopyIsKeptTheOldestDroppedFirst) {
+    std::vector<std::string> contents;
+    for (int run = 1; run <= 7; ++run) {
+        contents.push_back("{\"version\": 3, \"run\": " + std::to_string(run) + ", ");  // cut short
+        gameState::resetModule();
+        put("saveFile", contents.back());
+        gameState::loadGame();
+        gameState::setRateItShown();  // saves
+        EXPECT_EQ(fileJson("saveFile")["rateItShown"], true);
+    }
+    EXPECT_EQ(text("saveFile.corrupt"), contents[6]);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(text("saveFile.corrupt." + std::to_string(k)), contents[6 - k]) << k;
+    EXPECT_FALSE(fileExists(path("saveFile.corrupt.5")));
+    EXPECT_FALSE(fileExists(path("saveFile.corrupt.0")));
+}
+
+// Whatever the game writes it reads back equal: each fixture, loaded and saved,
+// gives a file within the reader's bound that loads to the same record and is
+// written again byte for byte. The largest file the reader takes is one of them.
+TEST_F(SaveFile, WhatIsWrittenReadsBackEqual) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* name : {"after_completions.json", "bad_types.json", "v2_progress.json", "v3_unknown_key.json",
+                             "levels_1_to_6.json", "eight_orbs.json"}) {
+        files.emplace_back(name, fixture(name));
+    }
+    const size_t bound = eng::jsonio::Limits{}.maxBytes;
+    {
+        SaveData d = saveData::fromJson(json::parse(fixture("levels_1_to_6.json")));
+        d.extra["pad"] = "";
+        const size_t base = eng::jsonio::encode(saveData::toJson(d)).size();
+        d.extra["pad"] = std::string(bound - base, 'p');
+        files.emplace_back("the largest allowed", eng::jsonio::encode(saveData::toJson(d)));
+        ASSERT_EQ(files.back().second.size(), bound);
+    }
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        gameState::resetModule();
+        put("saveFile", content);
+        gameState::loadGame();
+        eng::log::startCapture();
+        ASSERT_TRUE(gameState::saveGame());
+        EXPECT_TRUE(eng::log::stopCapture().empty());
+        const std::string first = text("saveFile");
+        EXPECT_LE(first.size(), bound);
+        const json inMemory = saveData::toJson(gameState::data());
+
+        gameState::resetModule();
+        gameState::loadGame();
+        EXPECT_EQ(saveData::toJson(gameState::data()), inMemory);
+        ASSERT_TRUE(gameState::saveGame());
+        EXPECT_EQ(text("saveFile"), first);
+        EXPECT_FALSE(fileExists(path("saveFile.corrupt")));
+    }
+}
+
+// An unknown key whose numbers grow when written again ("1e9" becomes
+// "1000000000.0") would make a file the reader refuses: it is dropped, with
+// one line, and everything the game knows is written and read back.
+TEST_F(SaveFile, AnUnknownKeyThatWouldOverflowTheFileIsDroppedWithOneLine) {
+    json file = json::parse(fixture("levels_1_to_6.json"));
+    file["small"] = {{"kept", true}};
+    std::string text = file.dump();
+    text.pop_back();  // the closing brace
+    text += ", \"numbers\": [1e9";
+    while (text.size() < 3600000) text += ",1e9";
+    text += "]}";
+    ASSERT_LT(text.size(), eng::jsonio::Limits{}.maxBytes);
+    put("saveFile", text);
+    gameState::loadGame();
+    ASSERT_EQ(gameState::getUnlockedLevel(), 7);
+
+    eng::log::startCapture();
+    ASSERT_TRUE(gameState::saveGame());
+    auto lines = eng::log::stopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("ERROR: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("saveFile"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("numbers"), std::string::npos) << lines[0];
+    EXPECT_LE(this->text("saveFile").size(), eng::jsonio::Limits{}.maxBytes);
+    json written = fileJson("saveFile");
+    EXPECT_FALSE(written.contains("numbers"));
+    EXPECT_EQ(written["small"], file["small"]);
+
+    // Dropped once: the next save says nothing; the next start reads it all.
+    eng::log::startCapture();
+    gameState::setRateItShown();
+    EXPECT_TRUE(eng::log::stopCapture().empty());
+    gameState::resetModule();
+    gameState::loadGame();
+    EXPECT_EQ(gameState::getUnlockedLevel(), 7);
+    EXPECT_EQ(gameState::getNumDeaths(6), 5);
+    EXPECT_TRUE(gameState::hasShownRateIt());
+    gameState::setModeRevealed(2);
+    EXPECT_FALSE(fileExists(path("saveFile.corrupt")));
 }
 
 }  // namespace

@@ -71,6 +71,31 @@ TEST_F(Settings, AnUndecodableFileIsKeptAsideAtTheFirstWrite) {
     gameSettings::setMusicVolume(0.4);
     EXPECT_EQ(text("settings.corrupt"), fixture("settings_truncated.json"));
     EXPECT_DOUBLE_EQ(fileJson("settings")["musicVolume"].get<double>(), 0.4);
+
+    // A second undecodable file, in a later run, does not replace the first copy.
+    gameSettings::resetModule();
+    put("settings", "[1, 2");
+    gameSettings::loadSettings();
+    gameSettings::setSwapControls(true);
+    EXPECT_EQ(text("settings.corrupt"), "[1, 2");
+    EXPECT_EQ(text("settings.corrupt.1"), fixture("settings_truncated.json"));
+    EXPECT_EQ(fileJson("settings")["swapControls"], true);
+}
+
+// Unknown keys stay only while the file stays within what the reader takes.
+TEST_F(Settings, AnUnknownKeyThatWouldOverflowTheFileIsDroppedWithOneLine) {
+    std::string text = R"({"version": 2, "musicVolume": 0.5, "kept": "yes", "numbers": [1e9)";
+    while (text.size() < 3600000) text += ",1e9";
+    text += "]}";
+    put("settings", text);
+    gameSettings::loadSettings();
+    eng::log::startCapture();
+    gameSettings::setSwapControls(true);
+    auto lines = eng::log::stopCapture();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("ERROR: settings", 0), 0u) << lines[0];
+    EXPECT_EQ(fileJson("settings"),
+              json({{"version", 2}, {"musicVolume", 0.5}, {"soundVolume", 1}, {"swapControls", true}, {"kept", "yes"}}));
 }
 
 TEST_F(Settings, EverySetterWritesTheWholeRecordThenAppliesTheVolume) {
@@ -97,7 +122,9 @@ TEST_F(Settings, AReadOnlyFolderSkipsTheWriteUntilTheNextChange) {
     {
         ReadOnlyFolder readOnly(docs);
         if (readOnly.stillWritable()) GTEST_SKIP() << "cannot make a folder read-only here";
+        eng::log::startCapture();
         gameSettings::setMusicVolume(0.3);
+        EXPECT_EQ(eng::log::stopCapture(), (std::vector<std::string>{"ERROR: cannot write settings"}));
         EXPECT_EQ(fileJson("settings")["musicVolume"], 1);
         EXPECT_DOUBLE_EQ(gameSettings::getMusicVolume(), 0.3);
     }
