@@ -655,7 +655,11 @@ void registerBackgrounds(Registry& r) {
     r["sprites/bg/intro/city_danger_end.jpg"] = [](Canvas& c) { dangerRoom(c, 480, true); };
     r["sprites/bg/intro/winch_chain.png"] = [](Canvas& c) {
         cairo_t* cr = c.cr;
-        for (double y = 0; y < c.H; y += 14) {
+        // The links end in a grab just above the heroine's head (she hangs
+        // with her centre 178 below the image's top); below it the image is
+        // empty, so the chain never covers her.
+        const double grab = c.H * 146.0 / 225.0;
+        for (double y = 0; y < grab - 8; y += 14) {
             bool side = static_cast<int>(y / 14) % 2;
             if (side) c.roundRect(c.W / 2 - 2.5, y - 2, 5, 18, 2.5);
             else c.roundRect(c.W / 2 - 6, y - 2, 12, 18, 5);
@@ -664,6 +668,25 @@ void registerBackgrounds(Registry& r) {
             cairo_stroke_preserve(cr);
             c.color(pal::steelLight);
             cairo_set_line_width(cr, 2.5);
+            cairo_stroke(cr);
+        }
+        // The grab: a yoke with two claws that close over her shoulders.
+        const double cx = c.W / 2, u = c.H / 225.0;
+        c.rect(cx - 14 * u, grab - 4 * u, 28 * u, 7 * u);
+        c.color(pal::steel);
+        cairo_fill_preserve(cr);
+        c.color(pal::ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        for (double side : {-1.0, 1.0}) {
+            cairo_move_to(cr, cx + side * 12 * u, grab + 3 * u);
+            cairo_curve_to(cr, cx + side * 18 * u, grab + 10 * u, cx + side * 16 * u, grab + 16 * u,
+                           cx + side * 9 * u, grab + 18 * u);
+            c.color(pal::ink);
+            cairo_set_line_width(cr, 5 * u);
+            cairo_stroke_preserve(cr);
+            c.color(pal::steelLight);
+            cairo_set_line_width(cr, 2.5 * u);
             cairo_stroke(cr);
         }
     };

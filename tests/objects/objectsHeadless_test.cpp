@@ -1,0 +1,77 @@
+// Map objects played by the executable, as an outside check sees them
+// through --trace.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/Harness.h"
+
+namespace {
+
+struct HeadlessRun {
+    std::vector<nlohmann::json> lines;
+    std::string out;
+    std::vector<nlohmann::json> only(const std::string& ev) const {
+        std::vector<nlohmann::json> r;
+        for (const auto& l : lines)
+            if (l["ev"] == ev) r.push_back(l);
+        return r;
+    }
+};
+
+// resources: a fixture folder under levelscreen/, or "" for the build's own.
+HeadlessRun play(const std::string& resources, const std::string& request, int frames, const std::string& input = "") {
+    std::string dir = eng::test::makeTempDir("kivexe-objects");
+    std::string in = dir + "/in.txt", tr = dir + "/trace.jsonl";
+    std::ofstream(in) << input;
+    std::string res = resources.empty() ? std::string(KIVEXE_RESOURCE_DIR)
+                                        : std::string(KIVEXE_TEST_FIXTURES) + "/levelscreen/" + resources;
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KIVEXE_BINARY +
+                      "' --headless --size 240x160 --seed 3 --resources '" + res + "' --documents '" + dir +
+                      "/docs' --input '" + in + "' --trace '" + tr + "' --request level " + request + " --frames " +
+                      std::to_string(frames) + " >'" + dir + "/out.txt' 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    HeadlessRun r;
+    std::ifstream t(tr);
+    for (std::string l; std::getline(t, l);) r.lines.push_back(nlohmann::json::parse(l));
+    std::ifstream o(dir + "/out.txt");
+    r.out.assign(std::istreambuf_iterator<char>(o), {});
+    eng::test::removeTree(dir);
+    return r;
+}
+
+}  // namespace
+
+TEST(ObjectsHeadless, TheCraneCarriesHerInAtTheStartOfTheTutorialAndOfStoryLevelZero) {
+    for (const char* request : {"modeTutorial", "modeStory 0"}) {
+        HeadlessRun r = play("", request, 760);
+        auto crane = r.only("crane");
+        ASSERT_EQ(crane.size(), 3u) << request;
+        EXPECT_EQ(crane[0]["phase"], "show");
+        EXPECT_EQ(crane[2]["phase"], "down");
+        const long shown = crane[0]["frame"];
+        // 5 s across, 3 s down; the hook ends on her start point.
+        EXPECT_NEAR(crane[1]["frame"].get<double>() - shown, 300, 2) << request;
+        EXPECT_NEAR(crane[2]["frame"].get<double>() - shown, 480, 2) << request;
+        EXPECT_DOUBLE_EQ(crane[2]["x"].get<double>(), 170);
+        EXPECT_DOUBLE_EQ(crane[2]["y"].get<double>(), 208);
+        // The crane's sound a second after it sets off.
+        long sound = -1;
+        for (const auto& a : r.only("audio.play"))
+            if (a["path"].get<std::string>().find("winch") != std::string::npos) sound = a["frame"];
+        EXPECT_NEAR(sound - shown, 60, 2) << request;
+        // Carried, she does not move; set down, she runs on from her start point.
+        for (const auto& s : r.only("state")) {
+            if (!s.contains("heroine")) continue;
+            const long f = s["frame"];
+            if (f > shown && f < crane[2]["frame"].get<long>()) {
+                EXPECT_DOUBLE_EQ(s["heroine"]["x"].get<double>(), 170) << f;
+            }
+        }
+        auto last = r.only("state").back();
+        EXPECT_GT(last["heroine"]["x"].get<double>(), 200) << request;
+        EXPECT_EQ(r.out.find("not freed"), std::string::npos) << r.out;
+    }
+}
