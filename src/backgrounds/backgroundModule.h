@@ -55,14 +55,53 @@ struct PreloadList {
     int size() const { return list ? static_cast<int>(list->size()) : 0; }
 };
 
-// The preload side of a background made of fixed image lists: the protocol
-// object walks the list (bgCityscape has a second one for its argument).
+// The level side of a background module: its namespace's functions.
+struct BackgroundLevelSide {
+    void (*init)(bool arg, double levelOffset) = nullptr;
+    void (*show)() = nullptr;
+    void (*update)(double dt) = nullptr;
+    void (*startLevel)() = nullptr;
+    void (*setCheckpoint)() = nullptr;
+    void (*resetToCheckpoint)() = nullptr;
+    void (*restartLevel)() = nullptr;
+    void (*clean)() = nullptr;
+};
+
+// A background's protocol object: the level side forwards to its namespace,
+// the preload side walks fixed image lists (bgCityscape has a second one for
+// its argument).
 class ListedBackground : public BackgroundModule {
 public:
     ListedBackground(const char* name, const std::vector<std::string>& list,
-                     const std::vector<std::string>* listWithArg = nullptr)
-        : name_(name), list_(list), listWithArg_(listWithArg) {}
+                     const std::vector<std::string>* listWithArg, BackgroundLevelSide side)
+        : name_(name), list_(list), listWithArg_(listWithArg), side_(side) {}
     const char* name() const override { return name_; }
+
+    void init(bool arg, double levelOffset) override {
+        if (side_.init) side_.init(arg, levelOffset);
+    }
+    void show() override {
+        if (side_.show) side_.show();
+    }
+    void update(double dt) override {
+        if (side_.update) side_.update(dt);
+    }
+    void startLevel() override {
+        if (side_.startLevel) side_.startLevel();
+    }
+    void setCheckpoint() override {
+        if (side_.setCheckpoint) side_.setCheckpoint();
+    }
+    void resetToCheckpoint() override {
+        if (side_.resetToCheckpoint) side_.resetToCheckpoint();
+    }
+    void restartLevel() override {
+        if (side_.restartLevel) side_.restartLevel();
+    }
+    void clean() override {
+        if (side_.clean) side_.clean();
+    }
+
     void startPreload(bool arg) override { cursor_.start(arg && listWithArg_ ? *listWithArg_ : list_); }
     std::optional<std::string> preload() override { return cursor_.next(); }
     int getNumFiles() override { return cursor_.list ? cursor_.size() : static_cast<int>(list_.size()); }
@@ -71,5 +110,6 @@ private:
     const char* name_;
     const std::vector<std::string>& list_;
     const std::vector<std::string>* listWithArg_;
+    BackgroundLevelSide side_;
     PreloadList cursor_;
 };

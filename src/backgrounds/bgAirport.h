@@ -2,14 +2,28 @@
 // The airport: story levels 41 and above, "modeRandomInsane" and "modeTest".
 #include <optional>
 #include <string>
+#include "backgrounds/Parallax.h"
 #include "backgrounds/backgroundModule.h"
 
 namespace bgAirport {
+
+// levelOffset: the run distance of the act before the level that opens the screen.
+void init(bool arg, double levelOffset);
+void show();
+void update(double dt);
+void startLevel();
+void setCheckpoint();
+void resetToCheckpoint();
+void restartLevel();
+void clean();
 
 void startPreload(bool arg);
 std::optional<std::string> preload();
 int getNumFiles();
 // Its background-module protocol object.
 BackgroundModule& module();
+
+// Its pieces and lists as they stand (tests, captures).
+const Parallax& scenery();
 
 }  // namespace bgAirport

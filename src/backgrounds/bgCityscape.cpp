@@ -1,6 +1,9 @@
 #include "backgrounds/bgCityscape.h"
 #include <vector>
 
+#include "frame/global.h"
+#include "level/levelManager.h"
+
 namespace bgCityscape {
 namespace {
 
@@ -30,10 +33,83 @@ const std::vector<std::string> kPreloadIntro = {
     "sprites/bg/intro/city_danger_end.jpg",
 };
 
+Parallax scene;
+
+const PieceRow kCity[] = {
+    {"sprites/bg/city/city_bkg.png", 720, 388.5, 1, 720},
+    {"sprites/bg/city/city_bkg.png", 720, 388.5, 1, std::nullopt},
+    {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180},
+    {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180},
+    {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180},
+    {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180},
+    {"sprites/bg/city/building_2.png", 62.5, 195, 3, 500},
+    {"sprites/bg/city/building_4.png", 287, 195, 4, 500},
+    {"sprites/bg/city/building_4.png", 287, 195, 4, 500},
+    {"sprites/bg/city/building_3.png", 168, 223, 5, 600},
+    {"sprites/bg/city/green_highrise.png", 180, 165, 6, 500},
+    {"sprites/bg/city/green_highrise.png", 180, 165, 6, 800},
+    {"sprites/bg/city/green_highrise.png", 180, 165, 6, 300},
+    {"sprites/bg/city/green_highrise.png", 180, 165, 6, 180},
+    {"sprites/bg/city/green_highrise.png", 180, 165, 6, 600},
+    {"sprites/bg/city/building_close.png", 218, 277, 7, std::nullopt},
+};
+
+// Story level 0's scenery in layer 8, which moves with the level and never
+// repeats; sizes are the authored ones times UI_SCALE.
+void makeIntroStrip() {
+    const double s = global::UI_SCALE;
+    scene.createObject("sprites/bg/intro/city_begin_game.jpg", 1024 * s, 604 * s, 8, 480);
+    for (int i = 0; i < 8; ++i) scene.createObject("sprites/bg/intro/danger_room.jpg", 480, 360, 8, 480);
+    // Neighbours overlap by one unit.
+    for (int i = 0; i < 8; ++i) scene.createObject("sprites/bg/intro/city_intro_endtile.jpg", 170, 360, 8, 169);
+    scene.createObject("sprites/bg/intro/city_danger_end.jpg", 480, 360, 8, 480);
+}
+
 }  // namespace
 
+void init(bool arg, double /*levelOffset*/) {
+    using namespace global;
+    // factor, wrap width, start x, baseline
+    scene.begin({.multiJump = false, .retires = true},
+                {
+                    {0.04, 2 * 720.0, FAR_LEFT, ALL_DEVICE_BOTTOM},
+                    {0.06, 720, FAR_LEFT, ALL_DEVICE_BOTTOM},
+                    {0.08, 680, 500, ALL_DEVICE_BOTTOM},
+                    {0.1, 1000, FAR_LEFT, ALL_DEVICE_BOTTOM},
+                    {0.14, 1000, FAR_RIGHT + 200, ALL_DEVICE_BOTTOM},
+                    {0.25, 2380, 150, ALL_DEVICE_BOTTOM},
+                    {0.4, 1.2 * 720, FAR_RIGHT + 300, ALL_DEVICE_BOTTOM},
+                    {1, 0, FAR_LEFT, ALL_DEVICE_BOTTOM},  // the intro strip
+                });
+    scene.makeBackdrop("sprites/bg/stars.png");
+    scene.createObjects(kCity);
+    if (arg) makeIntroStrip();
+    startLevel();
+    setCheckpoint();
+    scene.group()->toBack();
+}
+
+void show() {}
+
+void update(double /*dt*/) { scene.step(); }
+
+void startLevel() {
+    // Story level 1 begun in the screen of level 0: the intro strip passed so far goes for good.
+    if (levelManager::getLevelNum() == 1) scene.destroyRetired();
+    scene.snapshotStart();
+}
+
+void setCheckpoint() { scene.snapshotCheckpoint(); }
+void resetToCheckpoint() { scene.restoreCheckpoint(); }
+void restartLevel() { scene.restoreStart(); }
+void clean() { scene.clean(); }
+
+const Parallax& scenery() { return scene; }
+
+
 BackgroundModule& module() {
-    static ListedBackground m("bgCityscape", kPreload, &kPreloadIntro);
+    static ListedBackground m("bgCityscape", kPreload, &kPreloadIntro,
+                              {init, show, update, startLevel, setCheckpoint, resetToCheckpoint, restartLevel, clean});
     return m;
 }
 

@@ -6,6 +6,15 @@
 
 namespace bgSpace {
 
+void init(bool arg, double levelOffset);
+void show();
+void update(double dt);
+void startLevel();
+void setCheckpoint();
+void resetToCheckpoint();
+void restartLevel();
+void clean();
+
 void startPreload(bool arg);
 std::optional<std::string> preload();
 int getNumFiles();
