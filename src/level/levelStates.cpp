@@ -211,6 +211,13 @@ void reset(bool full) {
             }
         }
         d.active.clear();
+        if (!d.checkpoint) {
+            // Back at the start with nothing loaded: read the first part now,
+            // as a full reset does, so she stands on its ground in this very
+            // frame; a loop held at the death belongs to a part left behind.
+            mapLoader::state().loopName.reset();
+            if (auto part = levelManager::getNextPart()) readPart(*part);
+        }
     }
     updateScroll();
     eng::trace::event("respawn", {{"x", hero->body.x}, {"polarity", hero->polarity}, {"full", full}});

@@ -32,7 +32,8 @@ struct Overlay {
     std::unique_ptr<UIVolume> soundSlider, musicSlider;
     std::unique_ptr<UIOnOff> swapSwitch;
     std::optional<std::string> selection;
-    int pressedArea = -1;  // the area the last "began" touch fell on
+    int pressedArea = -1;   // the area the pressing touch began on
+    int pressingTouch = 0;  // that touch's id: only its end on the same area selects
 };
 Overlay o;
 
@@ -45,9 +46,10 @@ bool onArea(int index, const eng::TouchEvent& e) {
     if (!o.group || !o.group->isVisible) return false;
     if (e.phase == "began") {
         o.pressedArea = index;
+        o.pressingTouch = e.id;
         return false;
     }
-    if (e.phase == "ended" && o.pressedArea == index) {
+    if (e.phase == "ended" && o.pressedArea == index && e.id == o.pressingTouch) {
         o.pressedArea = -1;
         o.selection = AREAS[static_cast<size_t>(index)].selection;
         eng::trace::event("pause.choice", {{"selection", *o.selection}});
@@ -134,6 +136,9 @@ bool isShowing() { return o.group && o.group->isVisible; }
 std::optional<std::string> getSelection() { return o.selection; }
 
 void anyTouched(const eng::TouchEvent& e) {
+    // The pressing touch ended or was cancelled away from its area (an end on
+    // it was taken by the area first): it presses nothing any more.
+    if ((e.phase == "ended" || e.phase == "cancelled") && e.id == o.pressingTouch) o.pressedArea = -1;
     if (o.soundSlider) o.soundSlider->anyTouched(e);
     if (o.musicSlider) o.musicSlider->anyTouched(e);
     if (o.swapSwitch) o.swapSwitch->anyTouched(e);

@@ -458,3 +458,32 @@ TEST_F(LevelScreen, LateCraneCompletionDoesNothing) {
     level::winchFinished();  // after clean
     SUCCEED();
 }
+
+// A respawn before any checkpoint goes back to the start: the first part is
+// read at once, so she stands on its ground in the respawn frame (no fall, no
+// landing sound), and a loop held at the death does not go on streaming.
+TEST_F(LevelScreen, ARespawnWithoutACheckpointStandsOnTheFirstPart) {
+    for (bool loopHeld : {false, true}) {
+        SCOPED_TRACE(loopHeld ? "loop held" : "no loop");
+        Trace t;
+        start("pit");
+        h.frames(20);
+        ASSERT_TRUE(t.of("checkpoint").empty());
+        if (loopHeld) level::setLoop();  // holds the part read last
+        const size_t partsBefore = t.of("part").size();
+        level::respawnNoDeath();
+        ASSERT_GT(until([&] { return !t.of("respawn").empty(); }, 3), 0);
+        EXPECT_EQ(t.of("respawn")[0]["full"], false);
+        EXPECT_LT(hero().body.x, 170 + 330.0 / 60 + 1) << "back at the start";
+        EXPECT_DOUBLE_EQ(hero().body.y, 208) << "on the ground in the respawn frame";
+        EXPECT_EQ(level::isLooping(), std::nullopt);
+        auto parts = t.of("part");
+        ASSERT_GT(parts.size(), partsBefore);
+        EXPECT_EQ(parts[partsBefore]["name"], "maps/nextLevel.map") << "the mode's first part, from x 0";
+        h.frames(5);
+        EXPECT_DOUBLE_EQ(hero().body.y, 208);
+        for (const auto& p : t.of("audio.play"))
+            EXPECT_EQ(p["path"].get<std::string>().find("/land"), std::string::npos) << p.dump();
+        TearDown();
+    }
+}

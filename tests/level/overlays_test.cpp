@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Events.h"
 #include "engine/Files.h"
 #include "engine/Harness.h"
 #include "engine/Trace.h"
@@ -243,6 +244,51 @@ TEST_F(Overlays, PauseInAStorySceneShowsOnlyTheTitle) {
     pauseScreen::hide();
     EXPECT_EQ(pauseScreen::getSelection(), std::nullopt);
     EXPECT_EQ(pauseScreen::getDBFilename(), "") << "the part label exists only in DEBUG builds";
+}
+
+// A pause area is pressed by the touch that began on it: the end of another
+// touch there selects nothing, nor does a touch that began elsewhere after the
+// pressing one ended away from the area.
+TEST_F(Overlays, APauseAreaIsPressedOnlyByTheTouchThatBeganOnIt) {
+    struct Step {
+        const char* phase;
+        double x, y;
+        int id;
+    };
+    const double RX = 134, RY = 266;  // the retry area
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::optional<std::string> selection;
+    };
+    const std::vector<Case> cases = {
+        {"another touch ends on it",
+         {{"began", RX, RY, 1}, {"moved", RX, 150, 1}, {"began", 400, 60, 2}, {"ended", RX, RY, 2}},
+         std::nullopt},
+        {"the pressing touch ends elsewhere, a new one begins elsewhere and ends on it",
+         {{"began", RX, RY, 1}, {"ended", RX, 150, 1}, {"began", 400, 60, 1}, {"ended", RX, RY, 1}},
+         std::nullopt},
+        {"the pressing touch ends on it while another is down",
+         {{"began", RX, RY, 1}, {"began", 400, 60, 2}, {"ended", RX, RY, 1}},
+         std::optional<std::string>("retry")},
+    };
+    // The level hears every touch after the areas, as in the level screen.
+    const int listener = eng::events::addTouchListener([](const eng::TouchEvent& e) {
+        pauseScreen::anyTouched(e);
+        return false;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pauseScreen::init();
+        level::internal::data().state = "paused";
+        pauseScreen::show();
+        for (const Step& st : c.steps) {
+            h.touch(st.phase, st.x, st.y, st.id);
+            h.frame();
+        }
+        EXPECT_EQ(pauseScreen::getSelection(), c.selection);
+    }
+    eng::events::removeTouchListener(listener);
 }
 
 TEST_F(Overlays, LevelBannerPlaysInTheStoryModeOnly) {
