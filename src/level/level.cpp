@@ -25,6 +25,7 @@
 #include "level/physicsManager.h"
 #include "level/resultsScreen.h"
 #include "level/unlockMessage.h"
+#include "objects/Laser.h"
 #include "objects/bulletManager.h"
 #include "objects/enemyManager.h"
 #include "objects/starManager.h"
@@ -276,7 +277,8 @@ std::optional<ScreenRequest> update(double dt) {
     // 11.
     player->update(dt);
     if (d.background) d.background->update(dt);
-    // 12. The lasers' snapshot of the player comes with the lasers.
+    // 12. Every laser sees her as she is now, asked once for all of them.
+    Laser::preCalc();
     // 13. The object walk: the objects active when it began.
     const size_t count = d.active.size();
     for (size_t i = 0; i < count && i < d.active.size(); ++i)

@@ -6,6 +6,7 @@
 #include "level/Spawn.h"
 #include "level/Trigger.h"
 #include "level/objectFactory.h"
+#include "objects/Laser.h"
 
 namespace objectFactory {
 
@@ -17,6 +18,7 @@ void registerBuiltInTypes() {
     registerType("Checkpoint", [](const MapRecord& r) { return std::make_unique<Checkpoint>(r); });
     registerType("Spawn", [](const MapRecord& r) { return std::make_unique<Spawn>(r); });
     registerType("Trigger", [](const MapRecord& r) { return std::make_unique<Trigger>(r); });
+    registerType("Laser", [](const MapRecord& r) { return std::make_unique<Laser>(r); });
     auto strip = [](const MapRecord& r, const std::string& kind) -> std::unique_ptr<RepeatStrip> {
         return std::make_unique<GroundRepeat>(r, kind);
     };
