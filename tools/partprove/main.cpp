@@ -2,15 +2,17 @@
 // proves that the heroine can get through it alive, in every way the modes
 // can draw it; draws a part for review.
 //
-//   partprove --resources DIR --witnesses DIR --check [--write DIR] [--only PATH]
+//   partprove --resources DIR --witnesses DIR --check [--write DIR] [--only PATH] [--table FILE.md]
 //   partprove --resources DIR --witnesses DIR --update [--only PATH]
 //   partprove --resources DIR --prove PATH [--mask N] [--switch] [--colour red|blue] [--aspect A]
 //   partprove --resources DIR --witnesses DIR --view PATH --out FILE.png [--mask N] [--switch]
+//   partprove --resources DIR --witnesses DIR --sheet FOLDER --out FILE.png
 //
 // --check replays the committed witness of every distinct variant and
 // searches only where a witness is missing or no longer wins; it fails when
 // a search fails. --update does the same and writes the witnesses back.
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -142,7 +144,7 @@ void writeWitnesses(const fs::path& p, const std::string& source, const WitnessF
 }
 
 struct Args {
-    std::string resources, witnesses, write, only, prove, view, out;
+    std::string resources, witnesses, write, only, prove, view, out, table, sheet;
     std::string play, streamList, script;
     int frameOffset = 0;
     bool check = false, update = false, verbose = false;
@@ -156,6 +158,7 @@ struct PartReport {
     std::vector<std::string> unprovable;
     std::vector<std::string> failures;
     Margin margin;
+    int inputs = 0;  // inputs of the story's way of drawing it (mask 0, blue, 3:2)
 };
 
 PartReport provePart(const std::vector<std::string>& paths, const Args& args,
@@ -227,9 +230,81 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
     Variant base{paths[0], 0, false, "blue", 1.5, 1, {}};
     auto baseKey = hex(variantKey(probe(base).recordKey, base));
     if (next.byKey.count(baseKey))
-        if (auto in = parseInputs(next.byKey[baseKey])) rep.margin = margin(base, *in);
+        if (auto in = parseInputs(next.byKey[baseKey])) {
+            rep.margin = margin(base, *in);
+            rep.inputs = static_cast<int>(in->size());
+        }
     wit = next;
     return rep;
+}
+
+// The difficulty ladder of the themed folders: a part's margin is its
+// tightest input window (frames; a part that needs no input counts as the
+// widest window the margin can measure), and within a folder each tier ("",
+// then "b", "c", "d") must be tighter than the one before it, judged by the
+// median, while no part asks for a window under two frames.
+constexpr int kNoInputWindow = 17;
+struct Graded {
+    std::string source;  // "turrets/b2"
+    int margin = 0;
+    int inputs = 0;
+};
+bool themedFolder(const std::string& folder) {
+    static const std::set<std::string> plain = {"terrain", "story", "intro", "boss", "boss1", "boss2",
+                                                "boss3", "boss4", "fixtures"};
+    return !plain.count(folder);
+}
+double median(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+bool difficultyLadder(const std::vector<Graded>& parts, const std::string& tablePath) {
+    static const std::vector<std::string> tiers = {"", "b", "c", "d"};
+    std::map<std::string, std::map<std::string, std::vector<const Graded*>>> byFolder;
+    bool ok = true;
+    for (const Graded& g : parts) {
+        size_t slash = g.source.find('/');
+        if (slash == std::string::npos) continue;
+        std::string folder = g.source.substr(0, slash), name = g.source.substr(slash + 1);
+        if (!themedFolder(folder)) continue;
+        if (name.find_first_of("0123456789") == std::string::npos) continue;  // the mode's start part
+        std::string tier = name.substr(0, name.find_first_of("0123456789"));
+        if (std::find(tiers.begin(), tiers.end(), tier) == tiers.end()) tier = "";  // coin rest parts
+        byFolder[folder][tier].push_back(&g);
+        if (g.margin < 2) {
+            say("difficulty: maps/%s.map asks for a %d-frame window (2 at least)\n", g.source.c_str(), g.margin);
+            ok = false;
+        }
+    }
+    std::ostringstream table;
+    table << "| folder | tier | parts | median margin (frames) | tightest | median inputs |\n"
+          << "|---|---|---|---|---|---|\n";
+    for (const auto& [folder, byTier] : byFolder) {
+        double before = 1e9;
+        std::string beforeTier;
+        for (const std::string& t : tiers) {
+            auto it = byTier.find(t);
+            if (it == byTier.end()) continue;
+            std::vector<int> m, in;
+            for (const Graded* g : it->second) {
+                m.push_back(g->margin);
+                in.push_back(g->inputs);
+            }
+            double med = median(m);
+            table << "| " << folder << " | " << (t.empty() ? "-" : t) << " | " << m.size() << " | " << med << " | "
+                  << *std::min_element(m.begin(), m.end()) << " | " << median(in) << " |\n";
+            if (med >= before) {
+                say("difficulty: %s tier %s has median margin %.1f, not below tier %s's %.1f\n", folder.c_str(),
+                    t.empty() ? "-" : t.c_str(), med, beforeTier.empty() ? "-" : beforeTier.c_str(), before);
+                ok = false;
+            }
+            before = med;
+            beforeTier = t;
+        }
+    }
+    if (!tablePath.empty()) std::ofstream(tablePath) << table.str();
+    return ok;
 }
 
 int runCheck(const Args& args) {
@@ -247,6 +322,7 @@ int runCheck(const Args& args) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     int proven = 0, notYet = 0, failed = 0, variants = 0, distinct = 0, replayed = 0, searched = 0;
+    std::vector<Graded> ladder;
     long states = 0;
     for (const auto& [source, paths] : bySource) {
         const fs::path wpath = fs::path(args.witnesses) / (source + ".txt");
@@ -273,6 +349,7 @@ int runCheck(const Args& args) {
             continue;
         }
         ++proven;
+        ladder.push_back({source, r.margin.frames < 0 ? kNoInputWindow : r.margin.frames, r.inputs});
         std::string m = r.margin.frames < 0 ? "no input needed"
                                             : "margin " + std::to_string(r.margin.frames) + " frames (input at " +
                                                   std::to_string(r.margin.tightestInput) + ")";
@@ -282,11 +359,12 @@ int runCheck(const Args& args) {
         else if (!args.write.empty() && r.searched)
             writeWitnesses(fs::path(args.write) / (source + ".txt"), source, wit);
     }
+    const bool laddered = difficultyLadder(ladder, args.table);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     say("partprove: %d parts proven, %d not provable yet, %d failed; %d variants, %d distinct, %d replayed, "
                 "%d searched (%ld states); %.2f s\n",
                 proven, notYet, failed, variants, distinct, replayed, searched, states, secs);
-    return failed ? 1 : 0;
+    return failed || !laddered ? 1 : 0;
 }
 
 }  // namespace
@@ -300,6 +378,8 @@ int main(int argc, char** argv) {
         else if (s == "--witnesses") a.witnesses = val();
         else if (s == "--write") a.write = val();
         else if (s == "--only") a.only = val();
+        else if (s == "--table") a.table = val();
+        else if (s == "--sheet") a.sheet = val();
         else if (s == "--check") a.check = true;
         else if (s == "--update") a.update = true;
         else if (s == "--prove") a.prove = val();
@@ -429,6 +509,38 @@ int main(int argc, char** argv) {
         }
         return drawPart(a.v, in, a.out) ? 0 : 1;
     }
-    std::cerr << "partprove: give --check, --update, --prove or --view\n";
+    if (!a.sheet.empty()) {
+        // Every part of the folder with a source of its own, in the story's
+        // way of drawing it, with its witness's path.
+        std::vector<std::pair<Variant, Inputs>> parts;
+        std::ifstream list(fs::path(a.resources) / "maps/parts.list");
+        std::string path, source;
+        std::vector<std::pair<std::string, std::string>> chosen;
+        while (list >> path >> source)
+            if (path.rfind("maps/" + a.sheet + "/", 0) == 0 && path == "maps/" + source + ".map")
+                chosen.push_back({path, source});
+        // Natural order: 1, 2, ..., 10, then b1, ...
+        auto key = [](const std::string& p) {
+            std::string name = p.substr(p.rfind('/') + 1);
+            size_t d = name.find_first_of("0123456789");
+            return std::make_pair(name.substr(0, d), d == std::string::npos ? 0 : std::atoi(name.c_str() + d));
+        };
+        std::sort(chosen.begin(), chosen.end(), [&](const auto& x, const auto& y) { return key(x.first) < key(y.first); });
+        for (const auto& [p, src] : chosen) {
+            Variant v{p, 0, false, "blue", 1.5, 1, {}};
+            Inputs in;
+            WitnessFile w = readWitnesses(fs::path(a.witnesses) / (src + ".txt"));
+            auto k = hex(variantKey(probe(v).recordKey, v));
+            if (w.byKey.count(k))
+                if (auto parsed = parseInputs(w.byKey[k])) in = *parsed;
+            parts.push_back({v, in});
+        }
+        if (parts.empty()) {
+            std::cerr << "partprove: no parts of their own in " << a.sheet << "\n";
+            return 2;
+        }
+        return drawSheet(parts, a.sheet + " (" + std::to_string(parts.size()) + " parts, mask 0, blue, 3:2)", a.out) ? 0 : 1;
+    }
+    std::cerr << "partprove: give --check, --update, --prove, --view or --sheet\n";
     return 2;
 }

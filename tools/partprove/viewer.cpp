@@ -37,7 +37,8 @@ std::string describe(const MapRecord& r) {
 
 }  // namespace
 
-bool drawPart(const Variant& v, const Inputs& in, const std::string& pngPath) {
+namespace {
+cairo_surface_t* renderPart(const Variant& v, const Inputs& in) {
     // The records this variant keeps, from the real factory.
     std::vector<MapRecord> kept;
     double start = 0, end = 0;
@@ -145,9 +146,59 @@ bool drawPart(const Variant& v, const Inputs& in, const std::string& pngPath) {
     std::string title = v.label() + "   " + (o.won ? "proven: " + formatInputs(in) : std::string("no winning path"));
     cairo_show_text(cr, title.c_str());
     cairo_destroy(cr);
+    return surf;
+}
+
+bool writePng(cairo_surface_t* surf, const std::string& pngPath) {
     const bool ok = cairo_surface_write_to_png(surf, pngPath.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surf);
     if (!ok) std::fprintf(stderr, "partprove: cannot write %s\n", pngPath.c_str());
+    return ok;
+}
+}  // namespace
+
+bool drawPart(const Variant& v, const Inputs& in, const std::string& pngPath) {
+    cairo_surface_t* surf = renderPart(v, in);
+    const bool ok = writePng(surf, pngPath);
+    cairo_surface_destroy(surf);
+    return ok;
+}
+
+bool drawSheet(const std::vector<std::pair<Variant, Inputs>>& parts, const std::string& title,
+               const std::string& pngPath) {
+    // Every part at half size, three to a row, in the order given.
+    constexpr double kScale = 0.5;
+    constexpr int kColumns = 3, kGap = 12, kHead = 36;
+    std::vector<cairo_surface_t*> shots;
+    int cellW = 0, cellH = 0;
+    for (const auto& [v, in] : parts) {
+        shots.push_back(renderPart(v, in));
+        cellW = std::max(cellW, static_cast<int>(cairo_image_surface_get_width(shots.back()) * kScale));
+        cellH = std::max(cellH, static_cast<int>(cairo_image_surface_get_height(shots.back()) * kScale));
+    }
+    const int rows = (static_cast<int>(shots.size()) + kColumns - 1) / kColumns;
+    const int W = kColumns * (cellW + kGap) + kGap, H = kHead + rows * (cellH + kGap) + kGap;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 20);
+    cairo_move_to(cr, kGap, 26);
+    cairo_show_text(cr, title.c_str());
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+        cairo_save(cr);
+        cairo_translate(cr, kGap + col * (cellW + kGap), kHead + row * (cellH + kGap));
+        cairo_scale(cr, kScale, kScale);
+        cairo_set_source_surface(cr, shots[i], 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(shots[i]);
+    }
+    cairo_destroy(cr);
+    const bool ok = writePng(sheet, pngPath);
+    cairo_surface_destroy(sheet);
     return ok;
 }
 

@@ -1,0 +1,52 @@
+#!/bin/bash
+# Drafts every part of the given folders with partgen and keeps each draft
+# only once the prover proves every variant of it; a draft it cannot prove
+# is drafted again with the next seed, up to MAX_SEED (default 12).
+#   tools/partgen/draft.sh BUILD_DIR FOLDER... [-- PATH...]
+# Paths leave content/standins.list as they get a source. Witnesses go to
+# content/witnesses. Look at the drafts (partprove --view) before committing.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+BUILD=$1; shift
+MAX_SEED=${MAX_SEED:-12}
+JOBS=${JOBS:-4}
+RES=$BUILD/resources
+GEN=$BUILD/tools/partgen/partgen
+PROVE=$BUILD/tools/partprove/partprove
+PARTC=$BUILD/tools/partc/partc
+paths=()
+for f in "$@"; do
+  if [[ $f == */* ]]; then paths+=("$f"); continue; fi
+  while read -r p _; do
+    p=${p#maps/}; p=${p%.map}
+    [[ $p == "$f"/* ]] && paths+=("$p")
+  done < "$RES/maps/parts.list"
+done
+[ ${#paths[@]} -gt 0 ] || { echo "draft.sh: no paths"; exit 2; }
+declare -A seed
+todo=("${paths[@]}")
+for p in "${todo[@]}"; do seed[$p]=1; done
+while [ ${#todo[@]} -gt 0 ]; do
+  for p in "${todo[@]}"; do
+    sed -i "\|^$p = |d" content/standins.list
+    "$GEN" --content content --path "$p" --seed "${seed[$p]}" >/dev/null || exit 1
+  done
+  "$PARTC" --src content --out "$RES" >/dev/null || { echo "draft.sh: partc failed"; "$PARTC" --src content --out "$RES"; exit 1; }
+  printf '%s\n' "${todo[@]}" | xargs -P "$JOBS" -I{} sh -c \
+    "'$PROVE' --resources '$RES' --witnesses content/witnesses --update --only maps/{}.map > /tmp/draft.\$(echo {} | tr / _).log 2>&1; echo \$? > /tmp/draft.\$(echo {} | tr / _).rc"
+  next=()
+  for p in "${todo[@]}"; do
+    log=/tmp/draft.$(echo "$p" | tr / _)
+    if [ "$(cat "$log.rc")" = 0 ] && ! grep -q "not provable yet" "$log.log"; then
+      echo "proven  $p (seed ${seed[$p]}): $(grep -o 'margin [0-9]* frames\|no input needed' "$log.log" | head -1)"
+    else
+      seed[$p]=$(( ${seed[$p]} + 1 ))
+      if [ "${seed[$p]}" -gt "$MAX_SEED" ]; then
+        echo "GAVE UP $p: $(grep -m1 -E 'NOT PASSABLE|not provable|FAILED' "$log.log")"
+      else
+        next+=("$p")
+      fi
+    fi
+  done
+  todo=("${next[@]+"${next[@]}"}")
+done

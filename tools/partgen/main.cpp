@@ -1,0 +1,563 @@
+// partgen: drafts themed level parts from a folder's design rules.
+//
+//   partgen --content DIR --path turrets/b2 [--seed N] [--print]
+//   partgen --content DIR --folder turrets --list build/resources/maps/parts.list [--seed N]
+//
+// Every path the modes name belongs to a folder with a theme (turrets,
+// springs, gravity zones, ...), a tier (no prefix, then "b", "c", "d": each
+// harder than the one before) and a number that rises with difficulty. The
+// draft is a plain part source (content/parts/<path>.part) a designer reads
+// and edits: run-in and run-out on flat ground at 240, the folder's
+// obstacles in between, spaced and coloured by the tier, the masked extras
+// and colour swaps of the house convention, the level's letters and orb when
+// the story meets the part first at mask 0. The prover then judges it; a
+// draft it cannot prove is drafted again with the next seed (tools/partgen/
+// draft.sh does that loop). Nothing here is run by the build.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* other(const std::string& c) { return c == "red" ? "blue" : "red"; }
+
+// Where a part stands in the game: its folder, tier and number, the story
+// level that first reads it at mask 0 (0 when none), and what that level
+// asks of it.
+struct Slot {
+    std::string path, folder, tier;
+    int number = 1;
+    int storyLevel = 0;
+    int letters = 0;
+    bool orb = false;
+};
+
+// The record writer of one draft: ground is kept as a run of Body blocks on
+// the 64-unit grid, broken where an obstacle takes the floor.
+class Draft {
+public:
+    Draft(int seed, int difficulty) : rng_(static_cast<unsigned>(seed)), difficulty(difficulty) {}
+    std::mt19937 rng_;
+    int difficulty;  // 0 (gentlest) .. 9
+    std::vector<std::string> lines;
+    int x = 0;           // where the next obstacle may start
+    int groundFrom = 0;  // the open ground run starts here
+    std::string colour = "blue";
+    std::string mask;    // mask keys for the obstacle being written
+    int swapEvery = 2;   // every n-th coloured record carries switchMask 4
+    int coloured = 0;
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+    static int grid(int v) { return (v / 64) * 64; }
+
+    void note(const std::string& text) { lines.push_back("# " + text); }
+    void rec(const std::string& text) { lines.push_back(text + mask); }
+    // A colour key for a coloured record; some carry the house recolour bit.
+    std::string pol(const std::string& c) {
+        std::string s = " polarity=" + c;
+        if (swapEvery > 0 && ++coloured % swapEvery == 0 && mask.empty()) s += " switchMask=4";
+        return s;
+    }
+    // Ends the open ground at `to` (a pit or a special floor follows).
+    void groundTo(int to) {
+        if (to > groundFrom) lines.push_back("Body " + std::to_string(groundFrom) + " 240 " +
+                                             std::to_string(to - groundFrom) + " 80");
+        groundFrom = to;
+    }
+    void groundFromHere(int from) { groundFrom = from; }
+    // Colour the heroine should have for the next coloured obstacle: the
+    // tier decides how often it changes.
+    std::string nextColour(double change) {
+        if (chance(change)) colour = other(colour);
+        return colour;
+    }
+};
+
+using Motif = std::function<int(Draft&, int x)>;  // writes at x, returns the span used
+
+// --- the obstacles ---------------------------------------------------------
+
+int gap(Draft& d, int x) {
+    int w = d.difficulty < 3 ? 128 : d.difficulty < 6 ? 192 : 192 + 64 * d.pick(0, 0);
+    d.note("a pit to jump");
+    d.groundTo(x);
+    d.groundFromHere(x + w);
+    return w;
+}
+
+int floatSteps(Draft& d, int x) {
+    d.note("floating sections over a pit");
+    d.groundTo(x);
+    int n = 1 + (d.difficulty > 4);
+    int at = x + 128;
+    for (int i = 0; i < n; ++i) {
+        d.rec("Body " + std::to_string(at) + " " + std::to_string(208 - 32 * i) + " 128 32");
+        at += 256;
+    }
+    d.groundFromHere(at);
+    return at - x;
+}
+
+int laserDown(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a beam from above: pass it " + c);
+    d.rec("Laser " + std::to_string(x + 24) + " 8 16 16 angle=0 post=0 collide" + d.pol(c));
+    return 64;
+}
+
+int laserPair(Draft& d, int x) {
+    std::string a = d.nextColour(0.5);
+    std::string b = d.difficulty > 3 ? other(a) : a;
+    d.note("two beams, " + a + " then " + b);
+    d.rec("Laser " + std::to_string(x + 24) + " 8 16 16 angle=0 post=0 collide" + d.pol(a));
+    int gapTo = d.difficulty > 5 ? 128 : 192;
+    d.rec("Laser " + std::to_string(x + 24 + gapTo) + " 8 16 16 angle=0 post=0 collide" + d.pol(b));
+    d.colour = b;
+    return gapTo + 64;
+}
+
+int field(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a laser field: pass it " + c);
+    d.rec("LaserField " + std::to_string(x) + " 0 64 240" + d.pol(c));
+    return 64;
+}
+
+int beamOverPit(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a beam over a pit: jump through it " + c);
+    d.groundTo(x);
+    d.rec("Laser " + std::to_string(x + 56) + " 8 16 16 angle=0 post=0" + d.pol(c) + " length=200");
+    d.groundFromHere(x + 128);
+    return 128;
+}
+
+// A gun ahead on a short pole firing back along the path at her height.
+int turretAlong(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a gun firing along the path: absorb it " + c);
+    d.rec("Turret " + std::to_string(x + 160) + " 200 16 16 angle=-90 post=24 length=240 collide" + d.pol(c));
+    return 192;
+}
+
+// A gun above the path firing down.
+int turretDown(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a gun firing down across the path: pass it " + c);
+    d.rec("Turret " + std::to_string(x + 24) + " 24 16 16 angle=0 post=0 direction=up length=216 collide" +
+          d.pol(c) + (d.difficulty > 5 ? " speed=1.5" : ""));
+    return 64;
+}
+
+// An alternating stream cannot be absorbed: she jumps it.
+int turretAltLow(Draft& d, int x) {
+    d.note("an alternating stream low over the path: jump it");
+    d.rec("Turret " + std::to_string(x + 32) + " 24 16 16 angle=0 post=0 direction=up length=160 alternate collide" +
+          std::string(d.difficulty > 4 ? " spawnRate=0.15" : " spawnRate=0.25"));
+    return 96;
+}
+
+int fountain(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a fountain arcing over the path: pass its rain " + c);
+    d.rec("Fountain " + std::to_string(x + 96) + " 224 16 16 angle=160 post=0 lifetime=2" + d.pol(c) +
+          (d.difficulty > 5 ? " double" : ""));
+    return 192;
+}
+
+int firework(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a rocket that bursts overhead: take its ring " + c);
+    d.rec("Firework " + std::to_string(x + 128) + " 208 16 32 angle=180 lifetime=0.35" + d.pol(c));
+    return 192;
+}
+
+int bomb(Draft& d, int x) {
+    std::string c = d.nextColour(0.4);
+    d.note("a bomb on the path: kick it " + c + " or jump it");
+    d.rec("Bomb " + std::to_string(x + 24) + " 216 16 16" + d.pol(c));
+    return 64;
+}
+
+int bombHigh(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("bombs low and high: kick the low one " + c);
+    d.rec("Bomb " + std::to_string(x + 24) + " 216 16 16" + d.pol(c));
+    d.rec("Bomb " + std::to_string(x + 88) + " 150 16 16" + d.pol(other(c)));
+    return 128;
+}
+
+int bombMoving(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a bomb that rises out of her way");
+    d.rec("Bomb " + std::to_string(x + 40) + " 216 16 16 moveY=-90 moveTime=1" + d.pol(c));
+    return 96;
+}
+
+int bombDrop(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a dropper raining bombs: pass under it " + c);
+    d.rec("BombDrop " + std::to_string(x + 24) + " -40 16 16" + d.pol(c));
+    return 96;
+}
+
+int conveyorFast(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a " + c + " belt that throws her over a wide pit");
+    d.groundTo(x);
+    d.rec("Conveyor " + std::to_string(x) + " 240 256 80 direction=right" + d.pol(c));
+    d.groundFromHere(x + 256 + 320);  // the pit after the belt needs its push
+    return 256 + 320;
+}
+
+int conveyorSlow(Draft& d, int x) {
+    std::string c = d.nextColour(0.4);
+    d.note("a holding-back belt: cross it in the other colour than " + c);
+    d.groundTo(x);
+    d.rec("Conveyor " + std::to_string(x) + " 240 192 80 direction=left" + d.pol(c));
+    d.groundFromHere(x + 192);
+    return 192;
+}
+
+int springWall(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    int h = d.difficulty > 4 ? 176 : 144;
+    d.note("a " + c + " spring before a high step");
+    d.groundTo(x);
+    d.rec("SpringBox " + std::to_string(x) + " 240 64 80" + d.pol(c));
+    d.lines.push_back("Body " + std::to_string(x + 64) + " 240 64 80");
+    d.lines.push_back("Body " + std::to_string(x + 128) + " " + std::to_string(240 - h) + " 192 " +
+                      std::to_string(80 + h));
+    d.groundFromHere(x + 320);
+    return 320;
+}
+
+int springPit(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a " + c + " spring over a wide pit");
+    d.groundTo(x);
+    d.rec("SpringBox " + std::to_string(x) + " 240 64 80" + d.pol(c));
+    d.groundFromHere(x + 64 + 320);
+    return 384;
+}
+
+int switchBridge(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a " + c + " bridge over a pit too wide to jump");
+    d.groundTo(x);
+    d.rec("SwitchBlock " + std::to_string(x) + " 240 384 16" + d.pol(c));
+    d.groundFromHere(x + 384);
+    return 384;
+}
+
+int switchWall(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a " + c + " wall: pass it in the other colour");
+    d.rec("SwitchBlock " + std::to_string(x + 24) + " 96 16 144" + d.pol(c));
+    d.colour = other(c);
+    return 64;
+}
+
+int gravityFlip(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a " + c + " gravity zone: run the ceiling over the pit");
+    d.groundTo(x + 64);
+    d.lines.push_back("Body " + std::to_string(x) + " -100 576 140");
+    d.rec("Gravity " + std::to_string(x) + " 0 512 240" + d.pol(c));
+    d.groundFromHere(x + 64 + 320);
+    return 576;
+}
+
+int hoop(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    d.note("a " + c + " hoop that carries her over a wide pit");
+    d.groundTo(x + 64);
+    d.rec("Boost " + std::to_string(x + 64) + " 176 48 48 angle=20" + d.pol(c));
+    d.groundFromHere(x + 64 + 384);
+    return 448;
+}
+
+int wheel(Draft& d, int x) {
+    int rot = d.difficulty > 5 ? 2 : 1;
+    d.note("a turning wheel: meet each half in its colour");
+    d.rec("BigWheel " + std::to_string(x) + " 98 197 197 angle=" + std::to_string(d.pick(0, 7) * 45) +
+          " rotation=" + std::to_string(d.chance(0.3) ? -rot : rot));
+    return 224;
+}
+
+int doubleWheel(Draft& d, int x) {
+    d.note("a double wheel: jump through its gap");
+    d.rec("BigWheel " + std::to_string(x) + " 40 240 240 scale alternate rotation=" +
+          std::to_string(d.chance(0.5) ? 1 : -1) + " angle=" + std::to_string(d.pick(0, 3) * 90));
+    return 256;
+}
+
+int ship(Draft& d, int x) {
+    static const char* kinds[] = {"A", "B", "E"};
+    std::string k = kinds[d.pick(0, 2)];
+    std::string c = d.nextColour(0.4);
+    d.note("a ship of type " + k + " firing " + c);
+    d.rec("Spawn " + std::to_string(x) + " 0 16 320 spawnType=" + k + d.pol(c));
+    return 256;
+}
+
+int padLaunch(Draft& d, int x) {
+    std::string c = d.nextColour(0.4);
+    d.note("a launch pad: belt into a " + c + " spring over a long pit");
+    d.groundTo(x);
+    d.rec("Conveyor " + std::to_string(x) + " 240 192 80 direction=right" + d.pol(c));
+    d.rec("SpringBox " + std::to_string(x + 192) + " 240 64 80" + d.pol(c));
+    d.groundFromHere(x + 256 + 448);
+    return 256 + 448;
+}
+
+struct Rule {
+    const char* folder;
+    std::vector<Motif> motifs;  // the folder's own obstacles
+    std::vector<Motif> mixers;  // what higher tiers mix in
+    int widthCells;             // for the gentlest tier; harder tiers are wider
+};
+
+const std::vector<Rule>& rules() {
+    static const std::vector<Rule> r = {
+        {"turrets", {turretAlong, turretDown}, {gap, floatSteps}, 40},
+        {"turretsAlt", {turretAltLow}, {gap, turretAlong}, 40},
+        {"laser", {laserDown, laserPair, field}, {gap, beamOverPit}, 40},
+        {"fountain", {fountain}, {gap, turretDown}, 40},
+        {"firework", {firework}, {gap, laserDown}, 40},
+        {"bomb", {bomb, bombHigh, bombMoving}, {bombDrop, gap}, 40},
+        {"enemies", {ship}, {gap, floatSteps}, 48},
+        {"conveyor", {conveyorFast, conveyorSlow}, {gap, laserDown}, 48},
+        {"conveyor_hard", {conveyorFast, conveyorSlow}, {switchBridge, laserDown}, 56},
+        {"spring", {springWall, springPit}, {gap, laserDown}, 48},
+        {"spring_hard", {springWall, springPit}, {field, turretDown}, 56},
+        {"switch", {switchBridge, switchWall}, {gap, field}, 48},
+        {"switch_hard", {switchBridge, switchWall}, {laserDown, field}, 56},
+        {"gravity", {gravityFlip}, {gap, laserDown}, 48},
+        {"gravity_hard", {gravityFlip}, {gap, field}, 56},
+        {"gravity_conveyor", {gravityFlip, conveyorSlow}, {gap}, 56},
+        {"gravity_laser", {gravityFlip, laserDown}, {field}, 56},
+        {"launchpad", {padLaunch}, {gap}, 56},
+        {"boost", {hoop}, {gap, field}, 48},
+        {"bigwheel", {wheel}, {gap}, 40},
+        {"mixed_hard", {laserDown, turretDown, switchBridge, springWall, conveyorFast, hoop, wheel}, {field}, 56},
+        {"mode_speed", {gap, laserDown, conveyorSlow}, {floatSteps}, 64},
+        {"mode_switch", {switchBridge, switchWall}, {gap}, 48},
+        {"mode_gravity", {gravityFlip}, {gap}, 48},
+    };
+    return r;
+}
+
+const Rule* ruleFor(const std::string& folder) {
+    for (const Rule& r : rules())
+        if (folder == r.folder) return &r;
+    return nullptr;
+}
+
+// "turrets/b2" -> folder turrets, tier "b", number 2; "mode_switch/coin3" -> tier "coin".
+Slot slotOf(const std::string& path) {
+    Slot s;
+    s.path = path;
+    size_t slash = path.find('/');
+    s.folder = path.substr(0, slash);
+    std::string name = path.substr(slash + 1);
+    size_t digit = name.find_first_of("0123456789");
+    s.tier = name.substr(0, digit);
+    s.number = digit == std::string::npos ? 1 : std::stoi(name.substr(digit));
+    return s;
+}
+
+int tierRank(const std::string& tier) {
+    if (tier.empty() || tier == "coin") return 0;
+    if (tier == "b") return 1;
+    if (tier == "c") return 2;
+    return 3;
+}
+
+std::string draft(const Slot& s, int seed, std::string* description) {
+    const Rule* rule = ruleFor(s.folder);
+    if (!rule) return {};
+    const bool hardFolder = s.folder.find("_hard") != std::string::npos || s.folder.find("gravity_") == 0 ||
+                            s.folder == "launchpad" || s.folder == "boost";
+    int rank = tierRank(s.tier) + (hardFolder ? 1 : 0);
+    int difficulty = std::clamp(rank * 2 + std::min(s.number, 12) / 6, 0, 9);
+    Draft d(seed * 7919 + static_cast<int>(std::hash<std::string>{}(s.path) % 100000), difficulty);
+    d.colour = d.chance(0.5) ? "red" : "blue";
+    const bool story = s.folder != "mode_gravity" && s.folder != "mode_switch";
+    d.swapEvery = (s.folder == "mode_gravity") ? 0 : 2;
+
+    std::ostringstream head;
+    head << "# " << s.path << ": " << (s.tier.empty() ? "" : "tier " + s.tier + ", ") << "drafted by partgen (seed "
+         << seed << ") from the " << s.folder << " rules, proven by partprove.\n";
+    if (s.storyLevel) head << "# Story level " << s.storyLevel << " meets it first (mask 0).\n";
+    if (s.folder == "mode_speed") d.lines.push_back("Trigger 0 0 16 320 triggerName=scaleSpeed value=1.5");
+    if (story) d.lines.push_back("Checkpoint 64 176 32 64");
+
+    // Obstacles from the end of the run-in to the start of the run-out. The
+    // first is always the folder's own; harder tiers mix in others.
+    const int runIn = 256, runOut = 192;
+    const int spacing = std::max(64, 192 - 32 * difficulty);
+    int width = (rule->widthCells + 8 * std::min(rank, 3)) * 16;
+    int x = runIn;
+    int count = 0;
+    struct Spot { int x; std::string colour; };
+    std::vector<Spot> spots;
+    const int maxCount = 2 + rank + (s.number > 6 ? 1 : 0);
+    const std::set<std::string> coinFolders = {"mode_gravity", "mode_switch"};
+    for (int tries = 0; count < maxCount && tries < 12; ++tries) {
+        const bool mix = count > 0 && rank >= 1 && d.chance(0.3) && !rule->mixers.empty();
+        const std::vector<Motif>& from = mix ? rule->mixers : rule->motifs;
+        Motif m = from[static_cast<size_t>(d.pick(0, static_cast<int>(from.size()) - 1))];
+        // Try the obstacle on a scratch copy so one that would not fit leaves nothing behind.
+        Draft trial = d;
+        int used = m(trial, x);
+        if (x + used + runOut > width) {
+            if (count > 0) continue;
+            width = Draft::grid(x + used + runOut + 63);  // the first obstacle always fits
+        }
+        d = trial;
+        x = Draft::grid(x + used + 63);
+        spots.push_back({x, d.colour});
+        x += Draft::grid(spacing + 63);
+        ++count;
+        // The house extra: an obstacle shown only with mask bit 1, on the floor as it is.
+        if (count == 1 && !coinFolders.count(s.folder)) {
+            Draft extra = d;
+            extra.mask = " onMask=1";
+            const std::vector<Motif>& pool = rule->mixers.empty() ? rule->motifs : rule->mixers;
+            int u = pool.back()(extra, x);
+            if (x + u + runOut <= width && extra.groundFrom == d.groundFrom) {
+                extra.mask.clear();
+                d = extra;
+                x = Draft::grid(x + u + spacing + 63);
+            }
+        }
+    }
+    d.groundTo(width);
+    head << "width " << width / 16 << "\n";
+
+    // Coins in the coin modes, along her running line.
+    if (coinFolders.count(s.folder)) {
+        for (int cx = runIn; cx + runOut < width; cx += 48)
+            d.lines.push_back("Coin " + std::to_string(cx) + " 200 19 19");
+    }
+    // The level's letters and orb: just past the obstacles, on her running
+    // line, in the colour she leaves each obstacle with; never in another
+    // variant (mask 31 drops them).
+    if (s.storyLevel) {
+        for (int i = 0; i < s.letters; ++i) {
+            const Spot& at = spots[static_cast<size_t>(i) % spots.size()];
+            d.lines.push_back("Star " + std::to_string(at.x + 16 + 40 * (i / static_cast<int>(spots.size()))) +
+                              " 176 32 32 polarity=" + at.colour + " offMask=31");
+        }
+        if (s.orb) d.lines.push_back("Orb " + std::to_string(std::max(96, spots.back().x - 48)) + " 150 32 18 offMask=31");
+    }
+    std::ostringstream out;
+    out << head.str();
+    for (const std::string& l : d.lines) out << l << "\n";
+    if (description) *description = std::to_string(count) + " obstacles";
+    return out.str();
+}
+
+// Which story level first reads each path at mask 0, and the letters and orb
+// it places there: one letter in each of the level's first six such parts
+// (two where it has fewer), the orb in the middle one.
+std::map<std::string, Slot> storySlots(const fs::path& content) {
+    std::map<std::string, Slot> out;
+    std::ifstream in(content / "story.list");
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        int lv = std::stoi(line.substr(0, colon));
+        std::string rest = line.substr(colon + 1);
+        std::replace(rest.begin(), rest.end(), ',', ' ');
+        std::istringstream ws(rest);
+        std::vector<std::string> firsts;
+        for (std::string w; ws >> w;) {
+            if (w.find(':') != std::string::npos) continue;
+            if (w.rfind("boss", 0) == 0 || w.rfind("story/", 0) == 0 || w.find('/') == std::string::npos) continue;
+            if (out.count(w)) continue;
+            firsts.push_back(w);
+        }
+        if (firsts.empty()) continue;
+        int letters = 6;
+        size_t n = firsts.size();
+        for (size_t i = 0; i < n; ++i) {
+            Slot s = slotOf(firsts[i]);
+            s.storyLevel = lv;
+            int give = static_cast<int>((6 * (i + 1)) / n - (6 * i) / n);
+            s.letters = std::min(give, letters);
+            letters -= s.letters;
+            s.orb = i == n / 2;
+            out[firsts[i]] = s;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string content = "content", only, folder, list;
+    int seed = 1;
+    bool print = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--content" && i + 1 < argc) content = argv[++i];
+        else if (a == "--path" && i + 1 < argc) only = argv[++i];
+        else if (a == "--folder" && i + 1 < argc) folder = argv[++i];
+        else if (a == "--list" && i + 1 < argc) list = argv[++i];
+        else if (a == "--seed" && i + 1 < argc) seed = std::stoi(argv[++i]);
+        else if (a == "--print") print = true;
+        else {
+            std::cerr << "usage: partgen --content DIR (--path P | --folder F --list PARTS_LIST) [--seed N] [--print]\n";
+            return 2;
+        }
+    }
+    std::map<std::string, Slot> story = storySlots(content);
+    std::vector<std::string> paths;
+    if (!only.empty()) paths.push_back(only);
+    if (!folder.empty()) {
+        // The compiled part list names every path the game reads: "maps/turrets/b2.map SOURCE".
+        std::ifstream in(list);
+        for (std::string l; std::getline(in, l);) {
+            std::string p = l.substr(0, l.find(' '));
+            if (p.rfind("maps/" + folder + "/", 0) != 0 || p.size() < 9) continue;
+            paths.push_back(p.substr(5, p.size() - 9));
+        }
+    }
+    int written = 0;
+    for (const std::string& p : paths) {
+        Slot s = story.count(p) ? story.at(p) : slotOf(p);
+        std::string text = draft(s, seed, nullptr);
+        if (text.empty()) {
+            std::cerr << "partgen: no rules for " << p << "\n";
+            return 1;
+        }
+        if (print) {
+            std::cout << text;
+            continue;
+        }
+        fs::path f = fs::path(content) / "parts" / (p + ".part");
+        fs::create_directories(f.parent_path());
+        std::ofstream(f) << text;
+        ++written;
+    }
+    if (!print) std::cout << "partgen: " << written << " drafts\n";
+    return 0;
+}
