@@ -70,7 +70,15 @@ void close() {
     finished.clear();
 }
 
-void* loadChunk(const std::string& fullPath) { return Mix_LoadWAV(fullPath.c_str()); }
+void* loadChunk(const std::string& fullPath) {
+    // The file is opened and closed here rather than by the mixer's own
+    // load-from-path, which leaks on a file of a few bytes.
+    SDL_RWops* file = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (!file) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
+    return chunk;
+}
 void* loadMusic(const std::string& fullPath) { return Mix_LoadMUS(fullPath.c_str()); }
 void freeChunk(void* chunk) {
     if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));

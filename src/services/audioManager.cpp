@@ -78,7 +78,6 @@ const TableRow SOUND_TABLE[] = {
 struct State {
     std::map<std::string, SoundEntry> table;
     std::vector<std::string> order;   // keys in loading order
-    std::set<std::string> reported;   // paths already reported missing
     bool reserved = false;
 };
 State& st() {
@@ -96,7 +95,9 @@ void reserveOnce() {
 audio::Sound loadReported(const std::string& path, bool stream) {
     reserveOnce();
     audio::Sound s = stream ? audio::loadStream(path) : audio::loadWhole(path);
-    if (!s && st().reported.insert(path).second) eng::log::print("ERROR: cannot load sound " + path);
+    // Every failed load says so: music pieces are loaded again at every level
+    // start, and a file that went missing during the run must show each time.
+    if (!s) eng::log::print("ERROR: cannot load sound " + path);
     return s;
 }
 

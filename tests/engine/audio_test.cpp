@@ -394,3 +394,42 @@ TEST(AudioFileInfo, HeaderLengthsMatchTheDecodedGameSounds) {
 }
 
 }  // namespace
+
+// Damaged sound files on the real backend: a few bytes of each format, a
+// header cut short. Each loads as nothing (or as a sound that plays) and,
+// under the sanitizers, leaves nothing behind at exit.
+TEST(AudioMixer, DamagedSoundFilesLoadWithoutLeaking) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string dir = testsupport::tempDir("mixerdamaged");
+    testsupport::writeWav(dir + "/whole.wav", 60);
+    std::string wav;
+    {
+        std::ifstream in(dir + "/whole.wav", std::ios::binary);
+        wav.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"riff4.wav", "RIFF"},        {"id3.mp3", std::string("ID3\x03", 4)}, {"ogg4.ogg", "OggS"},
+        {"zero4.mp3", std::string(4, '\0')}, {"header.wav", wav.substr(0, 44)}, {"cut.wav", wav.substr(0, 60)},
+        {"empty.mp3", ""},
+    };
+    for (const auto& [name, bytes] : files) std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    clock::useReal();
+    if (!audio::open(audio::Backend::Mixer)) {
+        testsupport::removeDir(dir);
+        GTEST_SKIP() << "no audio device: " << Mix_GetError();
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, bytes] : files) {
+            SCOPED_TRACE(name);
+            for (bool stream : {false, true}) {
+                auto s = stream ? audio::loadStream(dir + "/" + name) : audio::loadWhole(dir + "/" + name);
+                if (s) {
+                    audio::play(s, stream ? 1 : 0, 0);
+                    audio::dispose(s);
+                }
+            }
+        }
+    }
+    audio::close();
+    testsupport::removeDir(dir);
+}

@@ -267,6 +267,15 @@ TEST_F(Music, PiecesWithoutSoundAreSkippedAndAnAllSilentArrangementDoesNotStall)
     auto lines = eng::log::stopCapture();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
                          "ERROR: cannot load sound " + ACT1 + "Final_Mission_loop1.mp3"), 1);
+    // The next level start loads the pieces again and says so again.
+    audioManager::stopAll();
+    musicManager::unloadLevelMusic();
+    eng::log::startCapture();
+    musicManager::loadLevelMusic("modeStory", 3);
+    lines = eng::log::stopCapture();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "ERROR: cannot load sound " + ACT1 + "Final_Mission_loop1.mp3"), 1);
+    pieces_.clear();
 
     // Act 2's pieces are all missing: nothing plays and nothing hangs.
     audioManager::stopAll();

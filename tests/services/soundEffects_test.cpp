@@ -238,16 +238,16 @@ TEST_F(SoundEffects, FadeOutTakesTheMusicWithIt) {
     EXPECT_FALSE(audio::isActive(11));
 }
 
-TEST_F(SoundEffects, AMissingFileIsReportedOnceAndItsKeyPlaysNothing) {
+TEST_F(SoundEffects, AMissingFileIsReportedAtEveryLoadAndItsKeyPlaysNothing) {
     const std::string empty = eng::test::makeTempDir("nosounds");
     h_.reset();
     start(empty);
     eng::log::startCapture();
     audioManager::loadSounds();
-    audioManager::loadStream("sounds/UI/exit_menu.mp3");  // the same path again: no second line
+    audioManager::loadStream("sounds/UI/exit_menu.mp3");  // the same path again: a second line
     auto lines = eng::log::stopCapture();
-    EXPECT_EQ(lines.size(), 51u);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR: cannot load sound sounds/UI/exit_menu.mp3"), 1);
+    EXPECT_EQ(lines.size(), 52u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR: cannot load sound sounds/UI/exit_menu.mp3"), 2);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR: cannot load sound sounds/Props/Thunder_2.mp3"), 1);
     EXPECT_EQ(audioManager::numKeys(), 51u);
 
