@@ -7,6 +7,10 @@
 #include "level/Trigger.h"
 #include "level/objectFactory.h"
 #include "objects/Laser.h"
+#include "objects/Bomb.h"
+#include "objects/BombDrop.h"
+#include "objects/Firework.h"
+#include "objects/Turret.h"
 
 namespace objectFactory {
 
@@ -19,6 +23,11 @@ void registerBuiltInTypes() {
     registerType("Spawn", [](const MapRecord& r) { return std::make_unique<Spawn>(r); });
     registerType("Trigger", [](const MapRecord& r) { return std::make_unique<Trigger>(r); });
     registerType("Laser", [](const MapRecord& r) { return std::make_unique<Laser>(r); });
+    registerType("Bomb", [](const MapRecord& r) { return std::make_unique<Bomb>(r); });
+    registerType("BombDrop", [](const MapRecord& r) { return std::make_unique<BombDrop>(r); });
+    registerType("Turret", [](const MapRecord& r) { return std::make_unique<Turret>(r, false); });
+    registerType("Fountain", [](const MapRecord& r) { return std::make_unique<Turret>(r, true); });
+    registerType("Firework", [](const MapRecord& r) { return std::make_unique<Firework>(r); });
     auto strip = [](const MapRecord& r, const std::string& kind) -> std::unique_ptr<RepeatStrip> {
         return std::make_unique<GroundRepeat>(r, kind);
     };
