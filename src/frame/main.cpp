@@ -13,7 +13,7 @@
 #include "frame/global.h"
 #include "frame/loadingScreen.h"
 #include "frame/standIns/interimCutscene.h"
-#include "frame/standIns/interimMenu.h"
+#include "menus/menu.h"
 #include "level/level.h"
 #include "level/physicsManager.h"
 #include "services/achievementManager.h"
@@ -52,8 +52,8 @@ nlohmann::json argsJson(const ScreenArg& first, const ScreenArg& second) {
 }
 
 void ensureScreens() {
-    // Stand-ins until the real menu, level and cutscene screens take their places.
-    if (!screens.count("menu")) screens["menu"] = &standIns::menu();
+    // The cutscene screen is a stand-in until the story's own takes its place.
+    if (!screens.count("menu")) screens["menu"] = &menu::screen();
     if (!screens.count("level")) screens["level"] = &level::screen();
     if (!screens.count("cutscene")) screens["cutscene"] = &standIns::cutscene();
 }

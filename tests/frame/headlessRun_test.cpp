@@ -1,16 +1,23 @@
 // The executable from start-up, as an outside check sees it through --trace.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include "engine/Harness.h"
 
 namespace {
 
-std::vector<nlohmann::json> run(const std::string& args, const std::string& input, std::string& dir) {
+// saveFile: the save data the run starts with (none when empty).
+std::vector<nlohmann::json> run(const std::string& args, const std::string& input, std::string& dir,
+                                const std::string& saveFile = "") {
     dir = eng::test::makeTempDir("kivexe-frame");
     std::string in = dir + "/in.txt", tr = dir + "/trace.jsonl";
     std::ofstream(in) << input;
+    if (!saveFile.empty()) {
+        std::filesystem::create_directories(dir + "/docs");
+        std::ofstream(dir + "/docs/saveFile") << saveFile;
+    }
     std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KIVEXE_BINARY +
                       "' --headless --size 240x160 --seed 5 --documents '" + dir + "/docs' --input '" + in + "' --trace '" + tr +
                       "' " + args + " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
@@ -72,28 +79,36 @@ TEST(HeadlessRun, MenuLoadAndCutsceneBackToMenu) {
     eng::test::removeTree(dir);
 }
 
-TEST(HeadlessRun, InterimMenuStartsAStoryLevelAndPauseQuitReturns) {
+TEST(HeadlessRun, StoryPageStartsAStoryLevelAndPauseQuitReturnsToIt) {
     std::string dir;
-    // "+" once, then the story-level button; in the level the back key pauses
-    // and the pause overlay's quit area (middle, bottom of the panel) goes back to the menu.
-    auto lines = run("--frames 220",
-                     "2 touch began 200 90 1\n2 touch ended 200 90 1\n"
-                     "3 touch began 120 90 1\n3 touch ended 120 90 1\n"
-                     "140 key back up\n"
-                     "142 touch began 240 266 1\n142 touch ended 240 266 1\n",
-                     dir);
+    // Level 2 to play: the title page's story button slides the story page
+    // in, then tile 2 (upper row, second tile); in the level the back key
+    // pauses and the pause overlay's quit area (middle, bottom of the panel)
+    // goes back to the menu, which reopens on the story page.
+    auto lines = run("--frames 260",
+                     "2 touch began 290 112 1\n2 touch ended 290 112 1\n"
+                     "40 touch began 135 100 1\n40 touch ended 135 100 1\n"
+                     "177 key back up\n"
+                     "179 touch began 240 266 1\n179 touch ended 240 266 1\n",
+                     dir, R"({"version": 3, "unlockedLevel": 2})");
     auto req = only(lines, "request");
     ASSERT_EQ(req.size(), 2u);
-    EXPECT_EQ(req[0]["frame"], 3);
+    EXPECT_EQ(req[0]["frame"], 40);
     EXPECT_EQ(req[0]["args"], nlohmann::json::parse(R"(["modeStory", 2])"));
     auto screens = only(lines, "screen");
     ASSERT_GE(screens.size(), 3u);
     EXPECT_EQ(screens[1]["name"], "level");
-    EXPECT_EQ(screens[1]["frame"], 3 + 53 + 8 + 47 + 22 + 2);
+    EXPECT_EQ(screens[1]["frame"], 40 + 53 + 8 + 47 + 22 + 2);
     // The choice is read by the HUD's next update, the request answered in the frame after.
-    EXPECT_EQ(req[1]["frame"], 143);
+    EXPECT_EQ(req[1]["frame"], 180);
     EXPECT_EQ(req[1]["target"], "menu");
     EXPECT_EQ(screens[2]["name"], "menu");
+    auto pages = only(lines, "menu.page");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0]["name"], "main");
+    EXPECT_EQ(pages[1]["name"], "story");
+    EXPECT_EQ(pages[2]["name"], "story");
+    EXPECT_EQ(pages[2]["frame"], screens[2]["frame"]);
     auto keys = only(lines, "key");
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0]["handled"], true);

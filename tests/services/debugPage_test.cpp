@@ -192,7 +192,7 @@ TEST_F(DebugPage, CountersAndTimersWorkOnlyWithDebugWhileInitialised) {
     EXPECT_TRUE(eng::log::stopCapture().empty());
 }
 
-// From start-up: the stand-in menu offers the page only with DEBUG on.
+// From start-up: the title page offers the page only with DEBUG on.
 TEST(DebugPageFromTheMenu, OnlyWithDebugTheMenuLeadsToThePageAndOnToTheTestMode) {
     for (bool debug : {false, true}) {
         SCOPED_TRACE(debug);

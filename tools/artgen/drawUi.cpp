@@ -24,6 +24,10 @@ void headerBar(Canvas& c, bool left, RGB accent, bool back) {
     // the menu pages' top bar: dark glass, angled lower edge, a bright rule
     cairo_t* cr = c.cr;
     double W = c.W, H = c.H;
+    // Opaque over its whole box: the rows that scroll up out of view hide behind it.
+    cairo_rectangle(cr, 0, 0, W, H);
+    c.setVGrad(0, H, {0.04, 0.05, 0.10}, {0.01, 0.01, 0.03});
+    cairo_fill(cr);
     cairo_new_path(cr);
     if (left) {
         cairo_move_to(cr, 0, 0);
@@ -42,7 +46,7 @@ void headerBar(Canvas& c, bool left, RGB accent, bool back) {
     }
     cairo_close_path(cr);
     cairo_path_t* path = cairo_copy_path(cr);
-    c.setVGrad(0, H, {0.10, 0.12, 0.20}, {0.03, 0.04, 0.08}, 0.95, 0.95);
+    c.setVGrad(0, H, {0.10, 0.12, 0.20}, {0.03, 0.04, 0.08});
     cairo_fill(cr);
     cairo_append_path(cr, path);
     c.color(accent, 0.9);
