@@ -4,9 +4,12 @@
 // distance between one-shot triggers and the next checkpoint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "engine/Files.h"
@@ -140,4 +143,127 @@ TEST(PartRules, TransitionPartsHoldTheirEventsInOrder) {
         if (event(r) == "triggerStory") { EXPECT_TRUE(r.isSet("alternate")); }
         if (event(r) == "comm") { EXPECT_EQ(r.number("commIndex"), 2); }
     }
+}
+
+namespace {
+// The compiled parts that have a source of their own (not a copy standing in).
+std::vector<Part> designedParts() {
+    std::set<std::string> own;
+    std::ifstream list(std::string(KIVEXE_RESOURCE_DIR) + "/maps/parts.list");
+    std::string path, source;
+    while (list >> path >> source)
+        if (path == "maps/" + source + ".map") own.insert(path);
+    std::vector<Part> out;
+    for (Part& p : shippedParts())
+        if (own.count(p.path)) out.push_back(std::move(p));
+    return out;
+}
+
+std::string folderOf(const std::string& path) {
+    std::string rel = path.substr(5);
+    size_t slash = rel.find('/');
+    return slash == std::string::npos ? "" : rel.substr(0, slash);
+}
+
+bool themed(const std::string& path) {
+    static const std::set<std::string> plain = {"", "terrain", "story", "intro", "boss", "boss1",
+                                                "boss2", "boss3", "boss4"};
+    return !plain.count(folderOf(path));
+}
+
+// The story levels that read each path at mask 0, from content/story.list.
+std::map<std::string, std::vector<int>> storyUses() {
+    std::map<std::string, std::vector<int>> out;
+    std::ifstream in(std::string(KIVEXE_CONTENT_DIR) + "/story.list");
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('#'));
+        size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        int lv = std::stoi(line.substr(0, colon));
+        std::string rest = line.substr(colon + 1);
+        std::replace(rest.begin(), rest.end(), ',', ' ');
+        std::istringstream ws(rest);
+        for (std::string w; ws >> w;)
+            if (w.find(':') == std::string::npos) out["maps/" + w + ".map"].push_back(lv);
+    }
+    return out;
+}
+}  // namespace
+
+// Every themed part joins any other: flat ground at 240 at both seams, a
+// run-in and a run-out with nothing she must answer, its letters and orb
+// only in the story's first reading, what each story band may hold, and no
+// two parts with one layout.
+TEST(PartRules, ThemedPartsJoinAtTheSeamsAndKeepTheirBands) {
+    const auto uses = storyUses();
+    const std::set<std::string> calm = {"Body", "Checkpoint", "Star", "Orb", "Coin", "Trigger"};
+    std::map<std::string, std::string> layouts;
+    for (const Part& p : designedParts()) {
+        if (!themed(p.path)) continue;
+        SCOPED_TRACE(p.path);
+        bool groundIn = false, groundOut = false;
+        std::string layout;
+        for (const MapRecord& r : p.records) {
+            layout += r.type + " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
+                      std::to_string(r.width) + " " + std::to_string(r.height) + " " + r.name("polarity") + ";";
+            if (r.type == "Body" && r.y == 240) {
+                groundIn = groundIn || (r.x <= 0 && r.x + r.width > 0);
+                groundOut = groundOut || (r.x < p.width && r.x + r.width >= p.width);
+            }
+            if (!calm.count(r.type)) {
+                EXPECT_GE(r.x, 128) << r.type << " in the run-in";
+                EXPECT_LE(r.x + r.width, p.width - 96) << r.type << " in the run-out";
+            }
+            if (r.type == "Star" || r.type == "Orb") {
+                EXPECT_EQ(r.number("offMask", 0), 31) << r.type << " shown in another variant";
+                EXPECT_TRUE(uses.count(p.path)) << r.type << " in a part the story never reads at mask 0";
+            }
+            if (r.type == "Star") { EXPECT_TRUE(r.has("polarity")) << "a letter no colour can take"; }
+            if (r.type == "Trigger") { EXPECT_EQ(event(r), "scaleSpeed") << "flow trigger in a themed part"; }
+            auto u = uses.find(p.path);
+            if (u == uses.end() || r.has("onMask") || r.has("offMask")) continue;
+            for (int lv : u->second) {
+                if (r.type == "BigWheel" && r.has("alternate")) { EXPECT_GT(lv, 40) << "double wheel"; }
+                else if (r.type == "BigWheel") { EXPECT_GT(lv, 10) << "wheel"; }
+                if (r.type == "Boost") { EXPECT_GT(lv, 30) << "hoop"; }
+                if (r.type == "Door") { EXPECT_LE(lv, 10) << "door"; }
+            }
+        }
+        EXPECT_TRUE(groundIn) << "no ground at 240 at the left seam";
+        EXPECT_TRUE(groundOut) << "no ground at 240 at the right seam";
+        auto [it, fresh] = layouts.emplace(layout, p.path);
+        EXPECT_TRUE(fresh) << "same layout as " << it->second;
+    }
+}
+
+// A story level whose own parts are all designed holds exactly six letters
+// and one orb in the parts it reads at mask 0.
+TEST(PartRules, DesignedStoryLevelsHoldSixLettersAndOneOrb) {
+    std::map<std::string, Part> designed;
+    for (Part& p : designedParts()) designed[p.path] = std::move(p);
+    std::map<int, std::vector<std::string>> levels;
+    for (const auto& [path, lvs] : storyUses())
+        for (int lv : lvs) levels[lv].push_back(path);
+    int checked = 0;
+    for (const auto& [lv, paths] : levels) {
+        int stars = 0, orbs = 0;
+        bool all = true;
+        for (const std::string& p : paths) {
+            auto it = designed.find(p);
+            if (it == designed.end()) {
+                all = false;
+                break;
+            }
+            for (const MapRecord& r : it->second.records) {
+                stars += r.type == "Star";
+                orbs += r.type == "Orb";
+            }
+        }
+        if (!all) continue;
+        ++checked;
+        EXPECT_EQ(stars, 6) << "level " << lv;
+        EXPECT_EQ(orbs, 1) << "level " << lv;
+    }
+    RecordProperty("levelsChecked", checked);
 }
