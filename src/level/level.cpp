@@ -132,7 +132,11 @@ void traceState(nlohmann::json& s) {
 
 // ---- the screen module ----
 
-void init(const std::string& modeName, std::optional<int> arg) {
+void init(const std::string& modeName, std::optional<int> requested) {
+    // A story request without a level number plays story level 1, as the
+    // loading screen preloaded it: the pools, music, part list, background and
+    // banner must all see the same number.
+    const std::optional<int> arg = modeName == "modeStory" && !requested ? std::optional<int>(1) : requested;
     auto& d = data();
     d = internal::Data{};
     d.running = true;

@@ -2,6 +2,7 @@
 // outside check sees it through --trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -80,4 +81,29 @@ TEST(LevelHeadless, PitDeathRespawnAtTheCheckpointThenPauseAndQuit) {
     EXPECT_EQ(req.back()["target"], "menu");
     EXPECT_EQ(screens.back()["name"], "menu");
     EXPECT_EQ(out.find("not freed"), std::string::npos) << out;
+}
+
+// A story request without a level number plays story level 1 throughout: the
+// same parts, music and sounds as a request for level 1.
+TEST(LevelHeadless, AStoryRequestWithoutANumberPlaysLevelOne) {
+    auto run = [](const std::string& args) {
+        std::string dir = eng::test::makeTempDir("kivexe-story");
+        std::string tr = dir + "/trace.jsonl";
+        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KIVEXE_BINARY +
+                          "' --headless --size 240x160 --seed 3 --documents '" + dir + "/docs' --trace '" + tr +
+                          "' --request level modeStory" + args + " --frames 400 >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::vector<std::string> seen;
+        std::ifstream t(tr);
+        for (std::string l; std::getline(t, l);) {
+            auto j = nlohmann::json::parse(l);
+            if (j["ev"] == "part") seen.push_back("part " + j["name"].get<std::string>());
+            if (j["ev"] == "audio.play") seen.push_back("play " + j["path"].get<std::string>());
+        }
+        eng::test::removeTree(dir);
+        return seen;
+    };
+    const auto withoutNumber = run(""), levelOne = run(" 1");
+    EXPECT_EQ(withoutNumber, levelOne);
+    EXPECT_NE(std::find(levelOne.begin(), levelOne.end(), "part maps/nextLevelEnd.map"), levelOne.end());
 }
