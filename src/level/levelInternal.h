@@ -50,7 +50,8 @@ void stepState(double dt);
 // Full when asked for or in a one-life mode.
 void reset(bool full);
 // The level-statistics restart.
-void restartStatistics();
+// letters: false when the letters were started over already (a restart).
+void restartStatistics(bool letters = true);
 // Clean and drop the hidden active objects (after a checkpoint, a part read in
 // a one-life mode; only killOnReset ones when a loop begins).
 void freeHiddenObjects(bool killOnResetOnly);

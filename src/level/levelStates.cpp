@@ -148,8 +148,8 @@ void stepState(double dt) {
     }
 }
 
-void restartStatistics() {
-    starManager::startLevel();
+void restartStatistics(bool letters) {
+    if (letters) starManager::startLevel();
     gameStatsManager::startLevel();
     debugStats::startLevel();
     achievementManager::startLevel();
@@ -185,6 +185,8 @@ void reset(bool full) {
         objectFactory::forgetStrips();
         mapLoader::state().loadedEnd = 0;
         d.loadedEndAtCheckpoint = 0;
+        // The first part's letters are numbered from 1 again.
+        starManager::restartIds();
         if (auto part = levelManager::getNextPart()) readPart(*part);
         enemyManager::restartLevel();
         if (d.background) d.background->restartLevel();
@@ -275,8 +277,11 @@ void restartLevel() {
     auto& d = data();
     if (!d.running) return;
     internal::setState("play");
+    // The letters start over before the first part is read again, so that its
+    // letters take ids from 1 and the later parts' ids follow on.
+    starManager::startLevel();
     internal::reset(true);
-    internal::restartStatistics();
+    internal::restartStatistics(false);
     ingameUI::restartLevel();
     ingameUI::show();
     levelAudio::restartLevel();

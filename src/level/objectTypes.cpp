@@ -11,6 +11,11 @@
 #include "objects/BombDrop.h"
 #include "objects/Firework.h"
 #include "objects/Turret.h"
+#include "engine/Log.h"
+#include "objects/Coin.h"
+#include "objects/Orb.h"
+#include "objects/Star.h"
+#include "objects/starManager.h"
 
 namespace objectFactory {
 
@@ -28,6 +33,19 @@ void registerBuiltInTypes() {
     registerType("Turret", [](const MapRecord& r) { return std::make_unique<Turret>(r, false); });
     registerType("Fountain", [](const MapRecord& r) { return std::make_unique<Turret>(r, true); });
     registerType("Firework", [](const MapRecord& r) { return std::make_unique<Firework>(r); });
+    registerType("Coin", [](const MapRecord& r) { return std::make_unique<Coin>(r); });
+    registerType("Orb", [](const MapRecord& r) { return std::make_unique<Orb>(r); });
+    registerType("Star", [](const MapRecord& r) -> std::unique_ptr<LevelObject> {
+        // The id is taken even for a letter that is not placed, so that a
+        // part read again hands out the same ids.
+        const int id = starManager::getNextStarId();
+        if (id > starManager::MAX_STARS) {
+            eng::log::print("ERROR: Star: a level holds at most " + std::to_string(starManager::MAX_STARS) +
+                            " letters; letter " + std::to_string(id) + " is not placed");
+            return nullptr;
+        }
+        return std::make_unique<Star>(r, id);
+    });
     auto strip = [](const MapRecord& r, const std::string& kind) -> std::unique_ptr<RepeatStrip> {
         return std::make_unique<GroundRepeat>(r, kind);
     };

@@ -22,8 +22,14 @@ struct HeadlessRun {
 };
 
 // resources: a fixture folder under levelscreen/, or "" for the build's own.
-HeadlessRun play(const std::string& resources, const std::string& request, int frames, const std::string& input = "") {
+// save: the documents folder's "saveFile" at the start, or "" for none.
+HeadlessRun play(const std::string& resources, const std::string& request, int frames, const std::string& input = "",
+                 const std::string& save = "") {
     std::string dir = eng::test::makeTempDir("kivexe-objects");
+    if (!save.empty()) {
+        std::system(("mkdir -p '" + dir + "/docs'").c_str());
+        std::ofstream(dir + "/docs/saveFile") << save;
+    }
     std::string in = dir + "/in.txt", tr = dir + "/trace.jsonl";
     std::ofstream(in) << input;
     std::string res = resources.empty() ? std::string(KIVEXE_RESOURCE_DIR)
@@ -74,4 +80,42 @@ TEST(ObjectsHeadless, TheCraneCarriesHerInAtTheStartOfTheTutorialAndOfStoryLevel
         EXPECT_GT(last["heroine"]["x"].get<double>(), 200) << request;
         EXPECT_EQ(r.out.find("not freed"), std::string::npos) << r.out;
     }
+}
+
+// The fixture level "letters" (test mode, level 1): letters 1 and 2 (blue)
+// and the orb before the checkpoint at x 1000, letter 3 (blue) in the second
+// part. The save holds letter 2 taken in blue and level 1 completed, so the
+// letters are placed.
+TEST(ObjectsHeadless, LettersAndTheOrbAcrossAnOrbRespawnBeforeTheFirstCheckpointAndARestart) {
+    nlohmann::json save = {{"version", 3}, {"unlockedLevel", 2}};
+    std::vector<int> deaths(100, -1);
+    deaths[0] = 1;
+    save["numDeaths"] = deaths;
+    nlohmann::json collected = nlohmann::json::array();
+    for (int i = 0; i < 100; ++i) collected.push_back({{"stars", {0, 0, 0, 0, 0, 0}}, {"orb", 0}});
+    collected[0]["stars"] = {0, 2, 0, 0, 0, 0};
+    save["collectedData"] = collected;
+    // Pause and retry at frame 900, after the second part's letter.
+    HeadlessRun r = play("letters", "modeTest", 1700,
+                         "900 key back up\n903 touch began 134 266 1\n903 touch ended 134 266 1\n", save.dump());
+    EXPECT_TRUE(r.only("death").empty());
+    std::vector<std::string> seen;  // pickups and respawns in order
+    for (const auto& l : r.lines) {
+        if (l["ev"] == "pickup")
+            seen.push_back(l["type"] == "Star" ? "letter" + std::to_string(l["id"].get<int>()) : "orb");
+        else if (l["ev"] == "respawn")
+            seen.push_back(l["full"] == true ? "restart" : "respawn");
+    }
+    // The orb flies, then she is back at the start without a death; letter 1,
+    // taken after the level's start, comes back; letter 2, saved, never does.
+    // After the restart the second part's letter is letter 3 again.
+    const std::vector<std::string> want = {"letter1", "orb",     "respawn", "letter1", "letter3", "restart",
+                                           "letter1", "orb",     "respawn", "letter1", "letter3"};
+    EXPECT_EQ(seen, want);
+    for (const auto& p : r.only("pickup")) {
+        if (p["type"] == "Star") {
+            EXPECT_EQ(p["polarity"], "blue");
+        }
+    }
+    EXPECT_EQ(r.out.find("not freed"), std::string::npos) << r.out;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Files.h"
 #include "engine/Tween.h"
 #include "frame/global.h"
 #include "level/Character.h"
@@ -52,6 +53,7 @@ struct World {
 
     explicit World(const std::string& mode = "modeStory", int levelNum = 1) {
         global::initFor(1.5);
+        eng::files::setResourceRoot(KIVEXE_RESOURCE_DIR);
         eng::clock::useVirtual(1000);
         levelManager::resetForTests();
         levelManager::setGameMode(mode, levelNum);
