@@ -6,6 +6,7 @@
 #include "level/Spawn.h"
 #include "level/Trigger.h"
 #include "level/objectFactory.h"
+#include "objects/BigWheel.h"
 #include "objects/Laser.h"
 #include "objects/Bomb.h"
 #include "objects/BombDrop.h"
@@ -16,6 +17,7 @@
 #include "objects/Orb.h"
 #include "objects/Star.h"
 #include "objects/starManager.h"
+#include "objects/LaserField.h"
 
 namespace objectFactory {
 
@@ -46,6 +48,8 @@ void registerBuiltInTypes() {
         }
         return std::make_unique<Star>(r, id);
     });
+    registerType("BigWheel", [](const MapRecord& r) { return std::make_unique<BigWheel>(r); });
+    registerType("LaserField", [](const MapRecord& r) { return std::make_unique<LaserField>(r); });
     auto strip = [](const MapRecord& r, const std::string& kind) -> std::unique_ptr<RepeatStrip> {
         return std::make_unique<GroundRepeat>(r, kind);
     };
