@@ -12,8 +12,8 @@
 #include "engine/Trace.h"
 #include "frame/global.h"
 #include "frame/loadingScreen.h"
-#include "frame/standIns/interimCutscene.h"
 #include "menus/menu.h"
+#include "story/cutscene.h"
 #include "level/level.h"
 #include "level/physicsManager.h"
 #include "services/achievementManager.h"
@@ -52,10 +52,9 @@ nlohmann::json argsJson(const ScreenArg& first, const ScreenArg& second) {
 }
 
 void ensureScreens() {
-    // The cutscene screen is a stand-in until the story's own takes its place.
     if (!screens.count("menu")) screens["menu"] = &menu::screen();
     if (!screens.count("level")) screens["level"] = &level::screen();
-    if (!screens.count("cutscene")) screens["cutscene"] = &standIns::cutscene();
+    if (!screens.count("cutscene")) screens["cutscene"] = &cutscene::screen();
 }
 
 std::string megabytes(size_t bytes) {
