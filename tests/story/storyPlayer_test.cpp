@@ -184,7 +184,9 @@ TEST_F(StoryPlayer, AQuickMoveHoldsTheStepsUntilItsTweenCompletes) {
     while (storyManager::isQuickMoveWaiting() && frames < 60) {
         frame();
         ++frames;
-        if (storyManager::isQuickMoveWaiting()) EXPECT_EQ(storyManager::stepIndex(), 2);
+        if (storyManager::isQuickMoveWaiting()) {
+            EXPECT_EQ(storyManager::stepIndex(), 2);
+        }
     }
     EXPECT_NEAR(frames, 24, 1);
     EXPECT_DOUBLE_EQ(obj(1).x, 300);
@@ -231,7 +233,9 @@ TEST_F(StoryPlayer, AGroupEndsInTheFirstFrameAllItsMembersAreDone) {
     while (storyManager::stepIndex() == 1 && frames < 1000) {
         frame();
         ++frames;
-        if (frames == 170) EXPECT_DOUBLE_EQ(obj(1).alpha, 1) << "the dissolves wait for 3 s of the step";
+        if (frames == 170) {
+            EXPECT_DOUBLE_EQ(obj(1).alpha, 1) << "the dissolves wait for 3 s of the step";
+        }
     }
     EXPECT_NEAR(frames, 480, 2) << "about 8 s";
     EXPECT_DOUBLE_EQ(obj(1).alpha, 0);
@@ -377,7 +381,9 @@ TEST_F(StoryPlayer, TracesTheStartAndEndOfAScript) {
         if (l["ev"].get<std::string>().rfind("story", 0) == 0) evs.push_back(l["ev"]);
     EXPECT_EQ(evs, (std::vector<std::string>{"story.start", "story.end"}));
     for (const auto& l : lines)
-        if (l["ev"] == "story.end") EXPECT_EQ(l["action"], "escape");
+        if (l["ev"] == "story.end") {
+            EXPECT_EQ(l["action"], "escape");
+        }
 }
 
 }  // namespace
