@@ -179,14 +179,14 @@ void BossCommon::startCanonRotation(std::vector<RunningCommand>& running, double
 
 void BossCommon::startRotation(std::vector<RunningCommand>& running, int index, double angle, double time) {
     if (index < 1 || index > static_cast<int>(lasers.size())) return;
-    BossLaser& l = *lasers[index - 1];
+    Laser& l = *lasers[index - 1];
     l.targetAngle = angle;
     if (!(time > 0)) {
         l.speed = 0;
         l.rotate(angle, true);
         return;
     }
-    l.speed = (angle - l.angle()) / time;
+    l.speed = (angle - l.angle) / time;
     RunningCommand r;
     r.command = "laserRotate";
     r.timeLeft = time;

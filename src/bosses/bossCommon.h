@@ -15,9 +15,9 @@
 
 #include "bosses/Boss.h"
 #include "bosses/BossCommand.h"
-#include "bosses/BossLaser.h"
 #include "engine/Display.h"
 #include "engine/Particles.h"
+#include "objects/Laser.h"
 
 // A display part a pattern may name. `angle` is the part's aim by the angle
 // convention (its rotation is always minus it); `laser` the laser it carries.
@@ -26,7 +26,7 @@ struct BossPart {
     double angle = 0;
     double speed = 0;
     double targetAngle = 0;
-    BossLaser* laser = nullptr;
+    Laser* laser = nullptr;
 };
 
 // One turret stream per laser: the colour of its next bullet, the firing
@@ -96,7 +96,7 @@ public:
     const std::vector<RunningCommand>& running(int channel = 1) const { return channels_[channel - 1].running; }
     const BossPart* part(const std::string& name) const;
     BossPart* part(const std::string& name);
-    const std::vector<std::unique_ptr<BossLaser>>& getLasers() const { return lasers; }
+    const std::vector<std::unique_ptr<Laser>>& getLasers() const { return lasers; }
     const std::vector<std::string>& getLaserState() const { return laserState; }
     const std::vector<std::string>& getTurretState() const { return turretState; }
     const std::vector<TurretStream>& getTurrets() const { return turrets; }
@@ -142,7 +142,7 @@ protected:
     static void setFlash(const eng::DisplayObjectPtr& part, bool white);
     static void freePart(eng::DisplayObjectPtr& part);
     // A laser built from a mount on a part (the boss's body when none given).
-    BossLaser& addLaser(double x, double y, double angle, const std::string& polarity, eng::Group* into);
+    Laser& addLaser(double x, double y, double angle, const std::string& polarity, eng::Group* into);
     // The bar's build and clean-up (the boss's constructor and clean()).
     void addEnergyBar();
     void cleanEnergyBar();
@@ -154,7 +154,7 @@ protected:
     double startHealth = 1;
     double DAMAGE = 1.0 / 32;
     eng::GroupPtr body;
-    std::vector<std::unique_ptr<BossLaser>> lasers;
+    std::vector<std::unique_ptr<Laser>> lasers;
     std::vector<std::string> laserState;
     std::vector<TurretStream> turrets;
     std::vector<std::string> turretState;  // empty: the boss has no turret streams

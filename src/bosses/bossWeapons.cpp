@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "frame/global.h"
 #include "level/level.h"
+#include "objects/bulletManager.h"
 #include "services/audioManager.h"
 #include "services/particleManager.h"
 #include "services/spriteManager.h"
@@ -78,7 +79,7 @@ void BossCommon::freePart(eng::DisplayObjectPtr& part) {
     part.reset();
 }
 
-BossLaser& BossCommon::addLaser(double x, double y, double angle, const std::string& polarity, eng::Group* into) {
+Laser& BossCommon::addLaser(double x, double y, double angle, const std::string& polarity, eng::Group* into) {
     MapRecord r;
     r.type = "Laser";
     r.x = x;
@@ -86,11 +87,17 @@ BossLaser& BossCommon::addLaser(double x, double y, double angle, const std::str
     r.set("angle", angle);
     r.set("polarity", polarity);
     r.set("collide", true);
-    lasers.push_back(makeBossLaser(r));
+    lasers.push_back(std::make_unique<Laser>(r));
     laserState.push_back("off");
-    BossLaser& l = *lasers.back();
-    (into ? into : body.get())->insert(l.group());
-    if (into && into != body.get()) l.parentBody = into;
+    Laser& l = *lasers.back();
+    eng::Group* parent = into ? into : body.get();
+    // Without the level's pools (tools, tests) the laser draws nothing; an
+    // empty group still carries its mount, so its beam starts where the boss is.
+    eng::GroupPtr g = l.init(true);
+    if (!g) g = l.group = eng::display::newGroup();
+    parent->insert(g);
+    if (parent != body.get()) l.parentBody = std::static_pointer_cast<eng::DisplayObject>(parent->shared_from_this());
+    l.changeState("off");
     return l;
 }
 
@@ -99,11 +106,11 @@ BossLaser& BossCommon::addLaser(double x, double y, double angle, const std::str
 void BossCommon::updateLasers(double dt) {
     bool hum = false, blink = false;
     for (size_t i = 0; i < lasers.size(); ++i) {
-        BossLaser& l = *lasers[i];
-        eng::Group* parent = l.parentBody ? l.parentBody : body.get();
+        Laser& l = *lasers[i];
+        eng::DisplayObject* parent = l.parentBody ? l.parentBody.get() : body.get();
         std::optional<double> length;
         if (i < laserLength.size()) length = laserLength[i];
-        l.update(dt, ANGLE_OFFSET, laserState[i], length);
+        l.update(dt, ANGLE_OFFSET, laserState[i], length, true);
         if (laserState[i] == "flash") blink = true;
         if (laserState[i] == "on") hum = true;
         if (i < turretState.size() && turretState[i] == "on" && i < turrets.size()) {
@@ -111,8 +118,8 @@ void BossCommon::updateLasers(double dt) {
             t.currentTime += dt;
             if (t.currentTime >= t.fireRate - kTimeEps) {
                 double px = parent ? parent->x : 0, py = parent ? parent->y : 0;
-                const MapRecord& m = l.properties();
-                bossFire::spawnBullet(px + m.x, py + m.y, l.angle(), kStreamSpeed, t.polarity, true, true,
+                const MapRecord& m = l.properties;
+                bossFire::spawnBullet(px + m.x, py + m.y, l.angle, kStreamSpeed, t.polarity, true, true,
                                       kStreamLifetime);
                 t.polarity = t.polarity == "red" ? "blue" : "red";
                 t.currentTime = 0;
@@ -378,7 +385,11 @@ namespace bossFire {
 void spawnBullet(double x, double y, double angle, double speed, const std::string& polarity, bool noScroll,
                  bool collide, std::optional<double> lifetime) {
     ++bulletsAskedFor;
-    (void)x, (void)y, (void)angle, (void)speed, (void)polarity, (void)noScroll, (void)collide, (void)lifetime;
+    bulletManager::BulletOptions& o = bulletManager::GetDefaultOptions();
+    o.noScroll = noScroll;
+    o.collide = collide;
+    o.lifetime = lifetime;
+    bulletManager::SpawnBullet(x, y, angle, speed, polarity, o);
 }
 
 size_t count() { return bulletsAskedFor; }

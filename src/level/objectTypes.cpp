@@ -1,5 +1,7 @@
 // The map types the game builds. Each class module adds its line here; a map
 // type without a line builds nothing.
+#include "bosses/Boss1.h"
+#include "bosses/Boss2.h"
 #include "level/Checkpoint.h"
 #include "level/Collision.h"
 #include "level/GroundRepeat.h"
@@ -18,6 +20,7 @@
 #include "objects/Star.h"
 #include "objects/starManager.h"
 #include "objects/LaserField.h"
+#include "objects/enemyManager.h"
 
 namespace objectFactory {
 
@@ -56,6 +59,8 @@ void registerBuiltInTypes() {
     registerStripType("GroundRepeat", strip);
     registerStripType("CeilingRepeat", strip);
     registerStripType("PlatformRepeat", strip);
+    enemyManager::registerBoss(1, [] { return std::make_unique<Boss1>(); });
+    enemyManager::registerBoss(2, [] { return std::make_unique<Boss2>(); });
 }
 
 }  // namespace objectFactory

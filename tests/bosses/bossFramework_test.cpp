@@ -210,10 +210,10 @@ TEST_F(BossFramework, TimedCommandsWithoutTimeActAtOnce) {
     step();
     EXPECT_DOUBLE_EQ(boss.x("body"), 333);
     EXPECT_DOUBLE_EQ(boss.part("canon")->angle, 40);
-    EXPECT_DOUBLE_EQ(boss.getLasers()[1]->angle(), -30);
+    EXPECT_DOUBLE_EQ(boss.getLasers()[1]->angle, -30);
     EXPECT_TRUE(boss.running().empty());
     step();
-    EXPECT_DOUBLE_EQ(boss.getLasers()[0]->angle(), 77);
+    EXPECT_DOUBLE_EQ(boss.getLasers()[0]->angle, 77);
 }
 
 TEST_F(BossFramework, MovesAreEasedAndReachTheirTargetExactly) {

@@ -26,6 +26,7 @@ class BossSlots : public ::testing::Test {
 protected:
     void SetUp() override {
         TestBoss::built = 0;
+        objectFactory::registerBuiltInTypes();  // the game's own bosses first, so this one replaces boss 1
         enemyManager::registerBoss(1, [] { return std::make_unique<TestBoss>(); });
     }
     void TearDown() override { enemyManager::registerBoss(1, nullptr); }
