@@ -40,7 +40,7 @@ const std::map<std::string, Action>& events() {
         {"shipBombEnd", [](Trigger&) { enemyManager::endBomb(); }},
         {"shipTrackPlayer", [](Trigger&) { enemyManager::trackPlayer(); }},
         {"shipTrackEnd", [](Trigger&) { enemyManager::trackPlayerEnd(); }},
-        {"comm", [](Trigger& t) { level::showCommScreen(static_cast<int>(t.properties.number("commIndex"))); }},
+        {"comm", [](Trigger& t) { level::showCommScreen(t.properties.whole("commIndex")); }},
         {"results", [](Trigger&) { level::showResults(false); }},
         {"resultsBoss", [](Trigger&) { level::showResults(true); }},
         {"scaleSpeed",
@@ -61,7 +61,7 @@ const std::map<std::string, Action>& events() {
         {"stopRunning",
          [](Trigger& t) {
              if (Character* hero = level::getPlayer(); hero && t.properties.has("value"))
-                 hero->stopRunning(static_cast<int>(t.properties.number("value")));
+                 hero->stopRunning(t.properties.whole("value"));
          }},
         {"disableInput",
          [](Trigger&) {

@@ -34,6 +34,14 @@ struct MapRecord {
         if (const double* d = std::get_if<double>(v)) return *d;
         return fallback;
     }
+    // The number of a key as a whole number (toward zero), held within the
+    // range of int: a record may carry any finite number.
+    int whole(std::string_view key, int fallback = 0) const {
+        const double v = number(key, fallback);
+        if (v >= 2147483647.0) return 2147483647;
+        if (v <= -2147483648.0) return -2147483647 - 1;
+        return static_cast<int>(v);
+    }
     // The name of a key (fallback when absent or not a text name).
     std::string name(std::string_view key, const std::string& fallback = "") const {
         const MapValue* v = find(key);

@@ -1,5 +1,6 @@
 #include "level/platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/global.h"
@@ -32,10 +33,19 @@ std::unique_ptr<PlatformRecord> createPlatform(const MapRecord& r) {
         place(*s, eng::RefPoint::TopLeft, r.x, r.y, *p->baseGroup);
         p->repeatTiles.push_back(std::move(s));
     } else if (p->ceiling) {
-        const int rows = static_cast<int>(std::ceil(r.height / CEILING_ROW));
-        for (int i = 1; i <= rows; ++i) {
-            const double bottom = r.y + r.height - CEILING_ROW * (i - 1);
-            if (bottom <= global::FAR_TOP) continue;
+        // Row i (from 1) ends at bottomEdge - 98 (i - 1). Only rows that can
+        // be seen are built: ending below the visible top and starting above
+        // the visible bottom (with a row's margin), so a block of any height
+        // costs the few rows of the screen's height and no more.
+        const double bottomEdge = r.y + r.height;
+        const double lowest = global::FAR_BOTTOM + CEILING_ROW_HEIGHT + CEILING_ROW;
+        const double rows = std::ceil(r.height / CEILING_ROW);
+        double i = std::max(1.0, std::floor((bottomEdge - lowest) / CEILING_ROW) + 1);
+        const int band = static_cast<int>(std::ceil((lowest - global::FAR_TOP) / CEILING_ROW)) + 2;
+        for (int n = 0; n < band && i <= rows; ++n, ++i) {
+            const double bottom = bottomEdge - CEILING_ROW * (i - 1);
+            if (bottom <= global::FAR_TOP) break;
+            if (bottom > lowest) continue;
             auto s = std::make_unique<RepeatTile>("ceiling", SMALL_TILE, r.width, false, "ceiling_wide", WIDE_TILE);
             place(*s, eng::RefPoint::BottomLeft, r.x, bottom, *p->baseGroup);
             p->repeatTiles.push_back(std::move(s));

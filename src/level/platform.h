@@ -31,6 +31,7 @@ namespace platform {
 constexpr double SMALL_TILE = 64;
 constexpr double WIDE_TILE = 256;
 constexpr double CEILING_ROW = 98;
+constexpr double CEILING_ROW_HEIGHT = 128;  // the image of a row; rows overlap by 30
 
 std::unique_ptr<PlatformRecord> createPlatform(const MapRecord& record);
 void updatePlatform(PlatformRecord& platform, double screenX);

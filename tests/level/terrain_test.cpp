@@ -262,3 +262,39 @@ TEST(Terrain, StripDroppedBeforeInitIsForgotten) {
     EXPECT_EQ(objectFactory::strip(objectFactory::StripKind::Ground), nullptr)
         << "the next record of the kind builds a new strip";
 }
+
+// A record of any size costs the tiles of the screen and no more: a ceiling
+// of a huge height builds only the rows that can be seen, a ground or
+// floating block of a huge width its usual strip, and the block stays solid.
+TEST(Terrain, HugeBlocksBuildOnlyWhatCanBeSeen) {
+    TerrainWorld w;
+    struct Case {
+        const char* name;
+        MapRecord r;
+        size_t maxRows;
+    };
+    const Case cases[] = {
+        {"ceiling 2^32 high", record("Body", 581, -133, 2024, 4294967296.0), 6},
+        {"ceiling 1e300 high", record("Body", 0, -50, 600, 1e300), 6},
+        {"ceiling ending at the top", record("Body", 0, -1e300, 600, 1e300 + 60), 1},
+        {"ground 1e300 wide", record("Body", 0, 240, 1e300, 80), 1},
+        {"floating 1e300 wide", record("Body", -1e300, 100, 1e300, 32), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = platform::createPlatform(c.r);
+        EXPECT_LE(p->repeatTiles.size(), c.maxRows);
+        for (const auto& s : p->repeatTiles) EXPECT_LE(s->getObjectList().size(), 12u);
+        platform::freePlatform(*p);
+
+        Collision block(c.r);
+        block.init();
+        EXPECT_EQ(physicsManager::bodies().size(), 1u) << "still solid";
+        block.update(1.0 / 60);
+        block.clean();
+    }
+    // The visible rows of the tall ceiling are the ones a short one would show.
+    auto tall = platform::createPlatform(record("Body", 0, -200, 600, 296 + 98 * 1000000.0));
+    EXPECT_GE(tall->repeatTiles.size(), 3u) << "the screen's height of rows";
+    platform::freePlatform(*tall);
+}
