@@ -165,10 +165,15 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? "" : rel.substr(0, slash);
 }
 
+// The folders of the endless pools and the story's themed levels (fixture
+// and showcase folders of our own are not held to these rules).
 bool themed(const std::string& path) {
-    static const std::set<std::string> plain = {"", "terrain", "story", "intro", "boss", "boss1",
-                                                "boss2", "boss3", "boss4"};
-    return !plain.count(folderOf(path));
+    static const std::set<std::string> folders = {
+        "turrets",      "turretsAlt",   "laser",            "bigwheel",      "conveyor",      "conveyor_hard",
+        "bomb",         "switch",       "switch_hard",      "spring",        "spring_hard",   "launchpad",
+        "gravity",      "gravity_hard", "gravity_conveyor", "gravity_laser", "firework",      "fountain",
+        "enemies",      "boost",        "mixed_hard",       "mode_gravity",  "mode_speed",    "mode_switch"};
+    return folders.count(folderOf(path)) > 0;
 }
 
 // The story levels that read each path at mask 0, from content/story.list.

@@ -250,9 +250,12 @@ struct Graded {
     int inputs = 0;
 };
 bool themedFolder(const std::string& folder) {
-    static const std::set<std::string> plain = {"terrain", "story", "intro", "boss", "boss1", "boss2",
-                                                "boss3", "boss4", "fixtures"};
-    return !plain.count(folder);
+    static const std::set<std::string> folders = {
+        "turrets",      "turretsAlt",   "laser",            "bigwheel",      "conveyor",      "conveyor_hard",
+        "bomb",         "switch",       "switch_hard",      "spring",        "spring_hard",   "launchpad",
+        "gravity",      "gravity_hard", "gravity_conveyor", "gravity_laser", "firework",      "fountain",
+        "enemies",      "boost",        "mixed_hard",       "mode_gravity",  "mode_speed",    "mode_switch"};
+    return folders.count(folder) > 0;
 }
 double median(std::vector<int> v) {
     std::sort(v.begin(), v.end());
