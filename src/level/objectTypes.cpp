@@ -15,7 +15,14 @@
 #include "objects/Firework.h"
 #include "objects/Turret.h"
 #include "engine/Log.h"
+#include "objects/Boost.h"
 #include "objects/Coin.h"
+#include "objects/Door.h"
+#include "objects/Gravity.h"
+#include "objects/Prop.h"
+#include "objects/SwitchBlock.h"
+#include "objects/Conveyor.h"
+#include "objects/SpringBox.h"
 #include "objects/Orb.h"
 #include "objects/Star.h"
 #include "objects/starManager.h"
@@ -38,6 +45,22 @@ void registerBuiltInTypes() {
     registerType("Turret", [](const MapRecord& r) { return std::make_unique<Turret>(r, false); });
     registerType("Fountain", [](const MapRecord& r) { return std::make_unique<Turret>(r, true); });
     registerType("Firework", [](const MapRecord& r) { return std::make_unique<Firework>(r); });
+    registerType("Conveyor", [](const MapRecord& r) { return std::make_unique<Conveyor>(r); });
+    registerType("SpringBox", [](const MapRecord& r) { return std::make_unique<SpringBox>(r); });
+    registerType("SwitchBlock", [](const MapRecord& r) { return std::make_unique<SwitchBlock>(r); });
+    registerType("Gravity", [](const MapRecord& r) { return std::make_unique<Gravity>(r); });
+    registerType("Boost", [](const MapRecord& r) -> std::unique_ptr<LevelObject> {
+        // Its rings and its test both need a colour, and none is implied.
+        const std::string colour = r.name("polarity");
+        if (colour != "red" && colour != "blue") {
+            eng::log::print("ERROR: Boost: a hoop needs polarity red or blue; the record at x " +
+                            std::to_string(static_cast<int>(r.x)) + " is not placed");
+            return nullptr;
+        }
+        return std::make_unique<Boost>(r);
+    });
+    registerType("Door", [](const MapRecord& r) { return std::make_unique<Door>(r); });
+    registerType("Prop", [](const MapRecord& r) { return std::make_unique<Prop>(r); });
     registerType("Coin", [](const MapRecord& r) { return std::make_unique<Coin>(r); });
     registerType("Orb", [](const MapRecord& r) { return std::make_unique<Orb>(r); });
     registerType("Star", [](const MapRecord& r) -> std::unique_ptr<LevelObject> {

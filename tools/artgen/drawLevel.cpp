@@ -137,24 +137,25 @@ void beltRow(Canvas& c, double width, bool red, bool on, double period) {
     c.fillRect(0, 3, width, 26, pal::night, 0.85);
     // treads
     for (double x = 0; x < width; x += period / 8) c.fillRect(x, 3, 2, 26, pal::steel, 0.6);
-    // chevrons (red) or chains of rings (blue) pointing along the belt
+    // chevrons (red) or chains of rings (blue) pointing along the belt: to
+    // the left, the way a conveyor runs unless the game mirrors it
     for (double x = period * 0.25; x < width; x += period / 2) {
         double a = on ? 1.0 : 0.35;
         if (on) c.glowDot(x, 16, 18, col, 0.5);
         if (red) {
-            cairo_move_to(cr, x - 10, 5);
-            cairo_line_to(cr, x + 6, 16);
-            cairo_line_to(cr, x - 10, 27);
-            cairo_line_to(cr, x - 3, 27);
-            cairo_line_to(cr, x + 13, 16);
-            cairo_line_to(cr, x - 3, 5);
+            cairo_move_to(cr, x + 10, 5);
+            cairo_line_to(cr, x - 6, 16);
+            cairo_line_to(cr, x + 10, 27);
+            cairo_line_to(cr, x + 3, 27);
+            cairo_line_to(cr, x - 13, 16);
+            cairo_line_to(cr, x + 3, 5);
             cairo_close_path(cr);
             c.color(on ? polarLight(red) : col, a);
             cairo_fill(cr);
         } else {
             for (int k = 0; k < 5; ++k) {
-                double px = x - 10 + std::abs(k - 2) * -5 + 16, py = 6 + k * 5;
-                c.circle(px - 8, py, 2.6);
+                double px = x + 2 + std::abs(k - 2) * 5, py = 6 + k * 5;
+                c.circle(px, py, 2.6);
             }
             c.color(on ? polarLight(red) : col, a);
             cairo_fill(cr);
