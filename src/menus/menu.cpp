@@ -5,6 +5,8 @@
 #include "frame/global.h"
 #include "frame/loadingScreen.h"
 #include "menus/menuMain.h"
+#include "menus/menuOptions.h"
+#include "menus/menuOther.h"
 #include "menus/menuStory.h"
 #include "services/audioManager.h"
 #include "services/menuDebug.h"
@@ -48,7 +50,9 @@ const menuPage::Page& titlePage() { return menuMain::page(); }
 
 // The pages in the order of their build; the title page and the debug page
 // are built after the pedestal, so they lie above it.
-std::array<const menuPage::Page*, 1> sidePages() { return {&menuStory::page()}; }
+std::array<const menuPage::Page*, 3> sidePages() {
+    return {&menuStory::page(), &menuOther::page(), &menuOptions::page()};
+}
 
 const menuPage::Page* pageNamed(const std::string& name) {
     if (name == "main") return &titlePage();

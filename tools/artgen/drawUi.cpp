@@ -408,7 +408,9 @@ void registerUi(Registry& r) {
         r[std::string("sprites/UI/Other Modes/") + modes[i] + "_screen.png"] = [i](Canvas& c) { modePicture(c, i); };
     }
     r["sprites/UI/Other Modes/caution_bar.png"] = [](Canvas& c) {
-        cautionStripes(c, 0, 0, c.W, c.H);
+        // Clear at its left end, which lies behind the tile frame and would
+        // show through the picture's window.
+        cautionStripes(c, c.W * 0.18, 0, c.W * 0.82, c.H);
         c.fillRect(c.W * 0.3, c.H * 0.2, c.W * 0.4, c.H * 0.6, pal::ink);
         c.text(Font::Ui, c.H * 0.5, c.W / 2, c.H / 2, "LOCKED", 0.5, pal::amber);
     };
@@ -428,7 +430,8 @@ void registerUi(Registry& r) {
         c.rect(cx - 117 - 50, cy - 3 - 44, 100, 88);
         c.rect(cx - 47, cy - 66 - 2, 240, 24);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        c.setVGrad(0, H, {0.10, 0.12, 0.20}, {0.03, 0.04, 0.08}, 0.85, 0.85);
+        // Opaque around the two windows: the caution bar slides down behind it when a mode is revealed.
+        c.setVGrad(0, H, {0.10, 0.12, 0.20}, {0.03, 0.04, 0.08});
         cairo_fill(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         c.cutRect(1, 1, W - 2, H - 2, 14);
