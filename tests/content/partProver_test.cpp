@@ -120,11 +120,41 @@ TEST_F(ProverFixture, ViewerDrawsThePartAndItsPath) {
 }
 
 TEST_F(ProverFixture, ClassesNotBuiltYetAreNeverProven) {
-    std::string laser = std::to_string(index_["Laser"]) + ",400,300,32,32," + std::to_string(index_["angle"]) + ",90\n";
-    part("laser", {{0, 640}}, 40, laser);
-    ProverRun r = prover("--resources " + res() + " --prove maps/laser.map");
+    std::string block = std::to_string(index_["SwitchBlock"]) + ",400,300,128,32\n";
+    part("block", {{0, 640}}, 40, block);
+    ProverRun r = prover("--resources " + res() + " --prove maps/block.map");
     EXPECT_EQ(r.status, 3) << r.output;
-    EXPECT_NE(r.output.find("not provable yet (Laser)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("not provable yet (SwitchBlock)"), std::string::npos) << r.output;
+}
+
+// Beam hazards run in the prover: a field of her colour is passed with no
+// input at all (the burn is survivable), one of the other colour needs a
+// switch, and a field of no colour or a double wheel too tall to jump bars
+// the way.
+TEST_F(ProverFixture, BeamsBurnInHerColourAndKillInTheOther) {
+    auto field = [&](const std::string& colour) {
+        std::string r = std::to_string(index_["LaserField"]) + ",128,-160,128,640";
+        if (!colour.empty()) r += "," + std::to_string(index_["polarity"]) + "," + std::to_string(index_[colour]);
+        return r + "\n";
+    };
+    part("red", {{0, 256}}, 16, field("red"));
+    part("none", {{0, 256}}, 16, field(""));
+    // Scale 1.5: a kill circle of radius 132 from the top of the screen down
+    // to y 200.
+    part("wheel", {{0, 384}}, 24,
+         std::to_string(index_["BigWheel"]) + ",0,-128,528,528," + std::to_string(index_["scale"]) + ",1," +
+             std::to_string(index_["alternate"]) + ",1\n");
+    ProverRun inRed = prover("--resources " + res() + " --prove maps/red.map --colour red");
+    EXPECT_EQ(inRed.status, 0) << inRed.output;
+    EXPECT_NE(inRed.output.find("proven with - "), std::string::npos) << inRed.output;
+    ProverRun inBlue = prover("--resources " + res() + " --prove maps/red.map --colour blue");
+    EXPECT_EQ(inBlue.status, 0) << inBlue.output;
+    EXPECT_NE(inBlue.output.find("S ("), std::string::npos) << inBlue.output;
+    for (const char* barred : {"none", "wheel"}) {
+        ProverRun r = prover("--resources " + res() + " --prove maps/" + barred + ".map");
+        EXPECT_EQ(r.status, 1) << barred << "\n" << r.output;
+        EXPECT_NE(r.output.find("NOT PASSABLE"), std::string::npos) << r.output;
+    }
 }
 
 TEST_F(ProverFixture, StaleWitnessIsSearchedAgainAndTheNewOneReplays) {

@@ -1,5 +1,6 @@
 #include "sim.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "level/mapLoader.h"
 #include "level/objectFactory.h"
 #include "level/physicsManager.h"
+#include "objects/BigWheel.h"
+#include "objects/Laser.h"
 
 namespace prove {
 namespace {
@@ -24,9 +27,10 @@ QuietHost host;
 
 // What the prover runs. Terrain is the real objects; checkpoints, flow
 // triggers and the level-text spawn never move her, so they are read but not
-// run. Every other map type is not provable yet.
+// run; so are the beam hazards. Every other map type is not provable yet.
 bool runsType(const std::string& t) {
-    return t == "Body" || t == "GroundRepeat" || t == "CeilingRepeat" || t == "PlatformRepeat";
+    return t == "Body" || t == "GroundRepeat" || t == "CeilingRepeat" || t == "PlatformRepeat" || t == "Laser" ||
+           t == "BigWheel" || t == "LaserField";
 }
 bool inertType(const MapRecord& r) {
     if (r.type == "Checkpoint") return true;
@@ -135,6 +139,7 @@ struct Sim::Snap {
     int frame;
     bool held;
     std::vector<bool> triggered;
+    std::vector<std::pair<const BigWheel*, double>> wheels;  // their turn
 };
 
 Sim::Sim(const Variant& v) {
@@ -183,7 +188,10 @@ Sim::Sim(const Variant& v) {
                 for (const std::string& u : unprovable_) seen = seen || u == what;
                 if (!seen) unprovable_.push_back(what);
             }
-            if (r->has("polarity") || (!runsType(r->type) && r->type != "Trigger" && !inertType(*r))) coloured_ = true;
+            // A wheel has both colours whatever its record says.
+            if (r->has("polarity") || r->type == "BigWheel" ||
+                (!runsType(r->type) && r->type != "Trigger" && !inertType(*r)))
+                coloured_ = true;
         }
     } else {
         unprovable_.push_back("missing file " + pn.path);
@@ -299,6 +307,7 @@ void Sim::step() {
         }
     }
     hero_->update(DT);
+    Laser::preCalc();
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i)
         if (!active_[i]->hidden) active_[i]->update(DT);
@@ -357,6 +366,8 @@ std::shared_ptr<Sim::Snap> Sim::save() const {
     s->held = held_;
     for (const auto& o : active_)
         if (auto* t = dynamic_cast<const Trigger*>(o.get())) s->triggered.push_back(t->triggered);
+    for (const auto& o : active_)
+        if (auto* w = dynamic_cast<const BigWheel*>(o.get())) s->wheels.emplace_back(w, w->rotation);
     return s;
 }
 
@@ -402,6 +413,14 @@ void Sim::restore(const Snap& s) {
     size_t i = 0;
     for (auto& o : active_)
         if (auto* t = dynamic_cast<Trigger*>(o.get())) t->triggered = i < s.triggered.size() ? s.triggered[i++] : false;
+    // A wheel keeps turning while other branches are stepped: put back its
+    // turn, or its start for one that came into play after the snapshot.
+    for (auto& o : active_)
+        if (auto* w = dynamic_cast<BigWheel*>(o.get())) {
+            auto it = std::find_if(s.wheels.begin(), s.wheels.end(), [w](const auto& p) { return p.first == w; });
+            if (it != s.wheels.end()) w->rotation = it->second;
+            else w->init();
+        }
 }
 
 uint64_t Sim::stateHash() const {
