@@ -25,12 +25,15 @@ struct QuietHost : CharacterHost {
 };
 QuietHost host;
 
-// What the prover runs. Terrain is the real objects; checkpoints, flow
+// What the prover runs. Terrain and the colour movers are the real objects
+// (movers whose state the search does not rewind are replayed exactly when
+// a witness is checked); checkpoints, flow
 // triggers and the level-text spawn never move her, so they are read but not
 // run; so are the beam hazards. Every other map type is not provable yet.
 bool runsType(const std::string& t) {
     return t == "Body" || t == "GroundRepeat" || t == "CeilingRepeat" || t == "PlatformRepeat" || t == "Laser" ||
-           t == "BigWheel" || t == "LaserField";
+           t == "BigWheel" || t == "LaserField" || t == "Conveyor" || t == "SpringBox" || t == "SwitchBlock" ||
+           t == "Gravity" || t == "Boost" || t == "Door" || t == "Prop" || t == "Coin";
 }
 bool inertType(const MapRecord& r) {
     if (r.type == "Checkpoint") return true;
