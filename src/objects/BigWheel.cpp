@@ -118,7 +118,7 @@ void BigWheel::update(double dt) {
     if (group) group->rotation = rotation;
 }
 
-void BigWheel::checkLine(double x1, double y1, double x2, double y2, const std::string& colour) {
+void BigWheel::checkLine(double x1, double y1, double x2, double y2, std::string_view colour) {
     Character* her = level::getPlayer();
     if (!her) return;
     const bool crossesBox = physicsManager::checkLineBoxCollision(x1, y1, x2, y2, her->getCollisionBox()).hit;

@@ -6,6 +6,7 @@
 // box lies inside its circle.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Display.h"
@@ -33,7 +34,7 @@ public:
     void reset() override;
     std::optional<Extent> body() const override;
     // One rim segment against her, in the colour of its half.
-    void checkLine(double x1, double y1, double x2, double y2, const std::string& colour);
+    void checkLine(double x1, double y1, double x2, double y2, std::string_view colour);
 
     bool isDouble() const { return properties.has("alternate"); }
     // The wheel's turn (degrees, clockwise on screen) and scale, as its group

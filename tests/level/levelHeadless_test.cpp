@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/Harness.h"
@@ -16,8 +18,9 @@ std::vector<nlohmann::json> play(const std::string& fixture, int frames, const s
     std::string in = dir + "/in.txt", tr = dir + "/trace.jsonl";
     std::ofstream(in) << input;
     std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KIVEXE_BINARY +
-                      "' --headless --size 240x160 --seed 3 --resources '" + KIVEXE_TEST_FIXTURES + "/levelscreen/" +
-                      fixture + "' --documents '" + dir + "/docs' --input '" + in + "' --trace '" + tr +
+                      "' --headless --size 240x160 --seed 3 --resources '" +
+                      (fixture[0] == '/' ? fixture : KIVEXE_TEST_FIXTURES + std::string("/levelscreen/") + fixture) +
+                      "' --documents '" + dir + "/docs' --input '" + in + "' --trace '" + tr +
                       "' --request level modeTest --frames " + std::to_string(frames) + " >'" + dir +
                       "/out.txt' 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -106,4 +109,56 @@ TEST(LevelHeadless, AStoryRequestWithoutANumberPlaysLevelOne) {
     const auto withoutNumber = run(""), levelOne = run(" 1");
     EXPECT_EQ(withoutNumber, levelOne);
     EXPECT_NE(std::find(levelOne.begin(), levelOne.end(), "part maps/nextLevelEnd.map"), levelOne.end());
+}
+
+TEST(LevelHeadless, BeamsBurnInHerColourWithTheLoopedBurnSoundAndKillInTheOther) {
+    // A red beam at x 400, cut at the ground, then a blue field over x 700 to
+    // 764; she starts blue and reaches the beam 30-odd frames into the level.
+    // The fixture's maps with the game's own sounds.
+    namespace fs = std::filesystem;
+    const fs::path res = eng::test::makeTempDir("kivexe-beams");
+    fs::copy(fs::path(KIVEXE_TEST_FIXTURES) / "levelscreen/beams", res, fs::copy_options::recursive);
+    fs::create_directory_symlink(fs::path(KIVEXE_RESOURCE_DIR) / "sounds", res / "sounds");
+    std::string out;
+    auto left = [](int frame) {
+        return std::to_string(frame) + " touch began 60 160 1\n" + std::to_string(frame) + " touch ended 60 160 1\n";
+    };
+    auto xAt = [](const std::vector<nlohmann::json>& lines) {
+        std::map<long, double> x;
+        for (const auto& s : only(lines, "state"))
+            if (s.contains("x")) x[s["frame"].get<long>()] = s["x"].get<double>();
+        return x;
+    };
+    auto burnChannel = [](const std::vector<nlohmann::json>& lines, const std::string& ev) {
+        std::vector<long> frames;
+        for (const auto& l : only(lines, ev))
+            if (l.value("channel", 0) == 5) frames.push_back(l["frame"].get<long>());
+        return frames;
+    };
+
+    auto blue = play(res.string(), 220, "", out);
+    auto deaths = only(blue, "death");
+    ASSERT_EQ(deaths.size(), 1u) << out;
+    EXPECT_EQ(deaths[0]["polarity"], "blue");
+    EXPECT_NEAR(deaths[0]["x"].get<double>(), 395, 6);
+    EXPECT_TRUE(burnChannel(blue, "audio.resume").empty());
+
+    // Red for the beam, blue for the field: she burns through both and lives.
+    auto both = play(res.string(), 320, left(150) + left(200), out);
+    EXPECT_TRUE(only(both, "death").empty()) << out;
+    const auto x = xAt(both);
+    ASSERT_FALSE(x.empty());
+    EXPECT_GT(x.rbegin()->second, 900);
+    // "laser_burn" (its own looped channel) starts at each hazard and is
+    // paused again once she is through.
+    const auto resumed = burnChannel(both, "audio.resume");
+    ASSERT_EQ(resumed.size(), 2u);
+    EXPECT_NEAR(x.at(resumed[0]), 400, 6);
+    EXPECT_GE(x.at(resumed[1]), 695);
+    EXPECT_LE(x.at(resumed[1]), 705);
+    const auto paused = burnChannel(both, "audio.pause");
+    for (long r : resumed)
+        EXPECT_TRUE(std::any_of(paused.begin(), paused.end(), [&](long p) { return p > r && p < r + 20; })) << r;
+    EXPECT_EQ(out.find("not freed"), std::string::npos) << out;
+    eng::test::removeTree(res.string());
 }
