@@ -120,12 +120,13 @@ TEST_F(ProverFixture, ViewerDrawsThePartAndItsPath) {
 }
 
 TEST_F(ProverFixture, ClassesNotBuiltYetAreNeverProven) {
-    // The orb sends her back to a checkpoint, which the prover does not play.
-    std::string block = std::to_string(index_["Orb"]) + ",400,300,64,64\n";
+    // A boss is fought in its own arena, never proven part by part.
+    std::string block = std::to_string(index_["Spawn"]) + ",400,0,32,640," + std::to_string(index_["spawnType"]) +
+                        "," + std::to_string(index_["boss3"]) + "\n";
     part("block", {{0, 640}}, 40, block);
     ProverRun r = prover("--resources " + res() + " --prove maps/block.map");
     EXPECT_EQ(r.status, 3) << r.output;
-    EXPECT_NE(r.output.find("not provable yet (Orb)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("not provable yet (Spawn boss3)"), std::string::npos) << r.output;
 }
 
 // Beam hazards run in the prover: a field of her colour is passed with no

@@ -37,6 +37,9 @@ bool runsType(const std::string& t) {
 }
 bool inertType(const MapRecord& r) {
     if (r.type == "Checkpoint") return true;
+    // The prover plays a first visit: letters and the orb are built only when
+    // a completed level is played again, and neither bars her way then.
+    if (r.type == "Star" || r.type == "Orb") return true;
     if (r.type == "Spawn") return r.name("spawnType", "A") == "LevelText";
     return false;
 }
