@@ -79,6 +79,29 @@ TEST(HeadlessRun, MenuLoadAndCutsceneBackToMenu) {
     eng::test::removeTree(dir);
 }
 
+// From start-up through the story page's gallery: picture 3 asks for its
+// scene, and when the scene is over the menu reopens on the story page.
+TEST(HeadlessRun, AGalleryPictureReplaysItsSceneAndTheMenuReopensOnTheStoryPage) {
+    std::string dir;
+    auto lines = run("--frames 170",
+                     "2 touch began 290 112 1\n2 touch ended 290 112 1\n"
+                     "40 touch began 365 292 1\n40 touch ended 365 292 1\n"
+                     "75 touch began 295 100 1\n75 touch ended 295 100 1\n",
+                     dir, R"({"version": 3, "unlockedLevel": 23})");
+    auto req = only(lines, "request");
+    ASSERT_GE(req.size(), 2u);
+    EXPECT_EQ(req[0]["frame"], 75);
+    EXPECT_EQ(req[0]["target"], "cutscene");
+    EXPECT_EQ(req[0]["args"], nlohmann::json::parse("[3, null]"));
+    EXPECT_EQ(req[1]["target"], "menu");
+    auto pages = only(lines, "menu.page");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[1]["name"], "story");
+    EXPECT_EQ(pages[2]["name"], "story");
+    EXPECT_EQ(pages[2]["frame"], only(lines, "screen").back()["frame"]);
+    eng::test::removeTree(dir);
+}
+
 TEST(HeadlessRun, StoryPageStartsAStoryLevelAndPauseQuitReturnsToIt) {
     std::string dir;
     // Level 2 to play: the title page's story button slides the story page

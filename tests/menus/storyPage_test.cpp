@@ -248,6 +248,23 @@ TEST_F(StoryPage, DebugUnlockAllShowsEveryTileAndSceneWithoutSaving) {
     EXPECT_EQ(menuStory::galleryGroup()->numChildren(), 7u);
 }
 
+// A hand-edited save file with values out of every range: the save data
+// brings them into range, and the page stays within its rows and scenes.
+TEST_F(StoryPage, OutOfRangeSaveValuesKeepThePageWithinItsRows) {
+    start(R"({"version": 3, "unlockedLevel": 9999, "numDeaths": [-7, 99999999999],
+              "collectedData": [{"stars": [9, -1, 2, 2, 2, 2], "orb": 5}]})");
+    gameState::setLastLevelPlayed(100000);
+    menu::setLastPage("cutscene");
+    rebuild();
+    EXPECT_EQ(menuStory::unlockedLevel(), 51);
+    EXPECT_EQ(menuStory::topRow(), 9);
+    EXPECT_EQ(menuStory::galleryGroup()->numChildren(), 7u);
+    EXPECT_FALSE(menuStory::tile(1)->numDeaths->isVisible);
+    EXPECT_TRUE(menuStory::tile(1)->goldbar->isVisible);
+    tap(UP_X, DOWN_Y);  // in the gallery: nothing
+    EXPECT_EQ(menuStory::topRow(), 9);
+}
+
 // The save data deleted while a row step or the gallery's slide still runs:
 // the rebuilt page stands still, takes steps again, and no completion acts
 // on the removed tiles.

@@ -536,9 +536,14 @@ void registerUi(Registry& r) {
     };
     r["sprites/UI/level_numbers.png"] = [](Canvas& c) {
         // frame d shows digit d, frame 10 shows 0; digits are about 22 units apart
+        // Drawn wide, so two digits 22 units apart read as one number.
         std::string d = std::to_string((c.frame + 1) % 10);
         double size = c.H * 0.95;
-        c.text(Font::Ui, size, c.W / 2, c.H / 2, d, 0.5, pal::white, size * 0.06, pal::ink);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, c.W / 2, 0);
+        cairo_scale(c.cr, 1.8, 1);
+        c.text(Font::Ui, size, 0, c.H / 2, d, 0.5, pal::white, size * 0.06, pal::ink);
+        cairo_restore(c.cr);
     };
     r["sprites/UI/target_mid.png"] = [](Canvas& c) {
         // the boss energy bar: uniform along its length, it is stretched to the health
@@ -591,13 +596,13 @@ void registerUi(Registry& r) {
     r["sprites/UI/Story Mode/stage_gold_base.png"] = [](Canvas& c) { stageBase(c, {0.75, 0.55, 0.10}, {1.0, 0.9, 0.5}); };
     r["sprites/UI/Story Mode/gold_bars.png"] = [](Canvas& c) {
         // Two small stacks, one each side, so the level number in the middle stays readable.
-        const double spots[][2] = {{0.12, 0.74}, {0.25, 0.74}, {0.185, 0.5}, {0.75, 0.74}, {0.88, 0.74}, {0.815, 0.5}};
+        const double spots[][2] = {{0.09, 0.74}, {0.19, 0.74}, {0.14, 0.5}, {0.81, 0.74}, {0.91, 0.74}, {0.86, 0.5}};
         for (const auto& spot : spots) {
             double x = c.W * spot[0], y = c.H * spot[1];
-            cairo_move_to(c.cr, x - 8, y + 5);
-            cairo_line_to(c.cr, x + 8, y + 5);
-            cairo_line_to(c.cr, x + 5.5, y - 4);
-            cairo_line_to(c.cr, x - 5.5, y - 4);
+            cairo_move_to(c.cr, x - 6.5, y + 5);
+            cairo_line_to(c.cr, x + 6.5, y + 5);
+            cairo_line_to(c.cr, x + 4.5, y - 4);
+            cairo_line_to(c.cr, x - 4.5, y - 4);
             cairo_close_path(c.cr);
             c.setVGrad(y - 4, y + 5, {1.0, 0.95, 0.6}, {0.8, 0.55, 0.05});
             cairo_fill_preserve(c.cr);
