@@ -1,11 +1,15 @@
-// Twenty lasers on screen, every one cut at the terrain, over a level of
+// Twenty lasers on screen, most of them cut at the terrain, over a level of
 // 1,000 and of 10,000 solid boxes: microseconds per frame of the snapshot and
 // the twenty updates, and the ratio of the two. The segment query looks only
-// at the boxes its x-range can meet, so the ratio stays near 1.
+// at the boxes its x-range can meet, so the ratio stays near 1. It also
+// counts the heap allocations of those frames: there should be none.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -17,6 +21,18 @@
 #include "services/spriteManager.h"
 
 namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
 
 struct NullHost : CharacterHost {
     void addObject(const eng::DisplayObjectPtr&, int) override {}
@@ -25,7 +41,13 @@ struct NullHost : CharacterHost {
 constexpr int kLasers = 20;
 constexpr int kFrames = 20000;
 
-double runWith(int bodies) {
+struct Figures {
+    double us = 0;
+    double allocationsPerFrame = 0;
+    int cut = 0;  // beams that end short of their full length
+};
+
+Figures runWith(int bodies) {
     physicsManager::reset();
     std::deque<PhysicsBody> store;
     // Ground blocks of 64 every 80 units and, over every other one, a
@@ -67,16 +89,20 @@ double runWith(int bodies) {
         Laser::preCalc();
         for (auto& l : lasers) l->update(1.0 / 60);
     }
+    const long before = allocations.load();
     auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < kFrames; ++f) {
         Laser::preCalc();
         for (auto& l : lasers) l->update(1.0 / 60);
     }
-    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kFrames;
+    Figures out;
+    out.us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kFrames;
+    out.allocationsPerFrame = static_cast<double>(allocations.load() - before) / kFrames;
+    for (auto& l : lasers) out.cut += l->drawnLength() < l->laserLength;
     for (auto& l : lasers) l->clean();
     level::setPlayer(nullptr);
     physicsManager::reset();
-    return us;
+    return out;
 }
 
 }  // namespace
@@ -88,14 +114,14 @@ int main() {
     eng::test::Harness harness(config);
     spriteManager::initPools("modeTest", 1);
     spriteManager::init("modeTest", 1);
-    const double small = runWith(1000);
-    const double large = runWith(10000);
+    const Figures small = runWith(1000);
+    const Figures large = runWith(10000);
     spriteManager::clean();
-    std::printf("{\"bench\":\"lasers\",\"figure\":\"us_per_frame\",\"value\":%.3f,\"lasers\":%d,\"bodies\":1000}\n", small,
-                kLasers);
-    std::printf("{\"bench\":\"lasers\",\"figure\":\"us_per_frame\",\"value\":%.3f,\"lasers\":%d,\"bodies\":10000}\n", large,
-                kLasers);
+    for (const auto& [f, bodies] : {std::pair{small, 1000}, std::pair{large, 10000}})
+        std::printf("{\"bench\":\"lasers\",\"figure\":\"us_per_frame\",\"value\":%.3f,\"lasers\":%d,\"bodies\":%d,"
+                    "\"allocations_per_frame\":%.3f,\"beams_cut\":%d}\n",
+                    f.us, kLasers, bodies, f.allocationsPerFrame, f.cut);
     std::printf("{\"bench\":\"lasers\",\"figure\":\"ratio_10000_to_1000\",\"value\":%.3f,\"limit\":1.2}\n",
-                large / small);
+                large.us / small.us);
     return 0;
 }
