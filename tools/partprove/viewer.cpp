@@ -7,6 +7,7 @@
 #include "engine/Files.h"
 #include "level/mapLoader.h"
 #include "level/objectFactory.h"
+#include "level/physicsManager.h"
 
 namespace prove {
 namespace {
@@ -33,6 +34,64 @@ std::string describe(const MapRecord& r) {
     if (r.has("hide")) s += " hide";
     if (r.has("looped")) s += " looped";
     return s;
+}
+
+bool solid(const MapRecord& r) {
+    return r.type == "Body" || r.type.find("Repeat") != std::string::npos;
+}
+
+// The beam hazards as the heroine meets them: a laser's beam to its length
+// (cut at the first solid when it has `collide`), a wheel's rim at its start
+// turn with its red and blue halves, a double wheel's kill circle.
+void drawBeams(cairo_t* cr, const std::vector<MapRecord>& kept) {
+    constexpr double kDeg = M_PI / 180;
+    for (const MapRecord& r : kept) {
+        const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+        auto colour = [&](const std::string& p) {
+            if (p == "red") cairo_set_source_rgba(cr, 0.9, 0.1, 0.1, 0.9);
+            else cairo_set_source_rgba(cr, 0.1, 0.3, 0.95, 0.9);
+        };
+        if (r.type == "Laser") {
+            const double a = r.number("angle") * kDeg, length = r.number("length", 600);
+            const double ex = cx + std::sin(a) * length, ey = cy + std::cos(a) * length;
+            double f = 1;
+            if (r.has("collide"))
+                for (const MapRecord& b : kept) {
+                    if (!solid(b)) continue;
+                    const double w = b.type == "Body" ? std::floor(b.width / 64) * 64 : b.width;
+                    Bounds box;
+                    physicsManager::getBounds(box, b.x + w / 2, b.y + b.height / 2, w, b.height);
+                    auto hit = physicsManager::checkLineBoxCollision(cx, cy, ex, ey, box);
+                    if (hit.hit) f = std::min(f, hit.fraction);
+                }
+            colour(r.name("polarity"));
+            cairo_set_line_width(cr, 2);
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + (ex - cx) * f, cy + (ey - cy) * f);
+            cairo_stroke(cr);
+        } else if (r.type == "BigWheel") {
+            const double scale = r.has("scale") ? r.width * 0.5 / 88 : 1;
+            const double radius = 88 * scale;
+            cairo_set_line_width(cr, 3);
+            if (r.has("alternate")) {
+                cairo_set_source_rgba(cr, 0.6, 0.2, 0.7, 0.9);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+                cairo_stroke(cr);
+                continue;
+            }
+            // At no turn the red half is the left one; the turn is clockwise.
+            const double turn = (r.number("angle", 0) + (r.name("polarity") == "blue" ? 180 : 0)) * kDeg;
+            colour("red");
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, radius, turn + M_PI / 2, turn + 3 * M_PI / 2);
+            cairo_stroke(cr);
+            colour("blue");
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy, radius, turn - M_PI / 2, turn + M_PI / 2);
+            cairo_stroke(cr);
+        }
+    }
 }
 
 }  // namespace
@@ -118,6 +177,7 @@ cairo_surface_t* renderPart(const Variant& v, const Inputs& in) {
         std::string label = describe(r) + (k ? "" : " (dropped)");
         cairo_show_text(cr, label.c_str());
     }
+    drawBeams(cr, kept);
     // Her path, and where each input was given.
     cairo_set_line_width(cr, 2);
     cairo_set_source_rgba(cr, o.won ? 0.1 : 0.8, o.won ? 0.6 : 0.1, 0.1, 0.9);
