@@ -1,5 +1,6 @@
 #include "level/mapLoader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "engine/Trace.h"
 #include "level/namesManager.h"
 #include "level/objectFactory.h"
+#include "level/partLimits.h"
 #include "services/statsManager.h"
 
 namespace mapLoader {
@@ -55,6 +57,38 @@ int maskOf(std::string_view suffix) {
     if (f > static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     return static_cast<int>(f);
 }
+// Where a part goes beyond what a part may hold (partLimits.h), the fault;
+// nothing when it stays within. Only the box of each record is looked at, so
+// no name is looked up for a part that is refused.
+std::optional<std::string> beyondLimits(const std::vector<std::string>& lines, double width) {
+    if (!(width >= 0 && width <= partLimits::MAX_PART_WIDTH))
+        return "line 1: a part " + std::to_string(width) + " wide, wider than " +
+               std::to_string(static_cast<int>(partLimits::MAX_PART_WIDTH));
+    int records = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (trim(lines[i]).empty()) continue;
+        if (++records > partLimits::MAX_RECORDS)
+            return "holds more than " + std::to_string(partLimits::MAX_RECORDS) + " records";
+        std::string_view rest = lines[i];
+        double box[5] = {0, 0, 0, 0, 0};
+        for (double& v : box) {
+            NextValue next = getNextValue(rest);
+            if (!next.value) break;  // not a record: reported when it is read
+            v = *next.value / 2;
+            rest = next.rest;
+        }
+        const bool sizeOk = std::fabs(box[3]) <= partLimits::MAX_BLOCK_SIZE && std::fabs(box[4]) <= partLimits::MAX_BLOCK_SIZE;
+        const bool placeOk = std::fabs(box[1]) <= partLimits::MAX_POSITION && std::fabs(box[2]) <= partLimits::MAX_POSITION;
+        if (!sizeOk)
+            return "line " + std::to_string(i + 1) + ": a block larger than " +
+                   std::to_string(static_cast<int>(partLimits::MAX_BLOCK_SIZE)) + " units";
+        if (!placeOk)
+            return "line " + std::to_string(i + 1) + ": a record farther than " +
+                   std::to_string(static_cast<int>(partLimits::MAX_POSITION)) + " units from the part";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 State& state() { return loaderState; }
@@ -172,13 +206,19 @@ void loadNextMap(const std::string& name) {
             width = *size.value * 16;
         else
             eng::log::print("ERROR: " + part.path + " line 1: no part width");
-        for (size_t i = 1; i < lines->size(); ++i) {
-            std::optional<MapRecord> record = parseRecord((*lines)[i]);
-            if (!record) {
-                eng::log::print("ERROR: " + part.path + " line " + std::to_string(i + 1) + ": not a record");
-                continue;
+        if (std::optional<std::string> fault = beyondLimits(*lines, width)) {
+            // Nothing of it is built: one bad part must not hang the level.
+            eng::log::print("ERROR: " + part.path + " " + *fault);
+            width = std::clamp(width, 0.0, partLimits::MAX_PART_WIDTH);
+        } else {
+            for (size_t i = 1; i < lines->size(); ++i) {
+                std::optional<MapRecord> record = parseRecord((*lines)[i]);
+                if (!record) {
+                    eng::log::print("ERROR: " + part.path + " line " + std::to_string(i + 1) + ": not a record");
+                    continue;
+                }
+                objectFactory::build(std::move(*record));
             }
-            objectFactory::build(std::move(*record));
         }
     }
 

@@ -74,6 +74,9 @@ TEST_F(PartCompilerTest, FaultsNameTheSourceLineAndWriteNothing) {
         {"Body 0 240 -64 80", "width is negative"},
         {"Body 0 240 64 80 polarity", "unknown key 'polarity' for Body"},
         {"Spawn 0 0 16 16 scale", "'scale' needs a value"},
+        {"Body 0 240 16448 80", "width beyond 16384 units"},
+        {"Body 0 -133 2024 4294967296", "height beyond 16384 units"},
+        {"Body 70000 240 64 80", "x beyond 65536 units"},
     };
     for (const Case& c : cases) {
         write("src/parts/bad.part", "# a part\nwidth 40\n" + c.record + "\n");
@@ -81,6 +84,19 @@ TEST_F(PartCompilerTest, FaultsNameTheSourceLineAndWriteNothing) {
         EXPECT_NE(r.status, 0) << c.record;
         EXPECT_NE(r.output.find("bad.part:3: " + c.message), std::string::npos) << c.record << "\n" << r.output;
         EXPECT_FALSE(fs::exists(dir_ / "out/maps/bad.map")) << c.record;
+    }
+    // Too many records: one line for the part, and nothing written.
+    std::string many = "width 40\n";
+    for (int i = 0; i < 10000; ++i) many += "Body " + std::to_string(i % 600) + " 240 64 80\n";
+    write("src/parts/bad.part", many);
+    {
+        CompileRun r = run();
+        EXPECT_NE(r.status, 0);
+        size_t lines = 0;
+        for (size_t at = r.output.find("ERROR: "); at != std::string::npos; at = r.output.find("ERROR: ", at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << r.output;
+        EXPECT_NE(r.output.find("bad.part:202: more than 200 records in one part"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir_ / "out/maps/bad.map"));
     }
     write("src/parts/bad.part", "Body 0 240 64 80\n");
     EXPECT_NE(run().output.find("bad.part:1: no 'width' line"), std::string::npos);

@@ -3,7 +3,11 @@
 // red, 7 angle, ...). Each fixture record carries its id in "angle".
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "engine/Files.h"
@@ -13,6 +17,7 @@
 #include "level/mapLoader.h"
 #include "level/namesManager.h"
 #include "level/objectFactory.h"
+#include "level/partLimits.h"
 #include "services/gameState.h"
 
 namespace {
@@ -357,3 +362,54 @@ TEST_F(LevelPartsTest, CollectablesOnlyInCompletedStoryLevels) {
 }
 
 }  // namespace
+
+// A part beyond what a part may hold is refused whole with one line: too many
+// records, a block too large, a record too far out, a part too wide. One at
+// the limits is read whole.
+TEST_F(LevelPartsTest, PartsBeyondTheLimitsAreRefusedWithOneLine) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kivexe_limits_" + std::to_string(::getpid()));
+    fs::create_directories(root / "maps");
+    fs::create_directories(root / "data");
+    fs::copy_file(std::string(KIVEXE_TEST_FIXTURES) + "/level/data/names.dat", root / "data/names.dat");
+    eng::files::setResourceRoot(root.string());
+    namesManager::reload();
+    auto blocks = [](int n, const std::string& box = "32,32") {
+        std::string text = "10,20\n";
+        for (int i = 0; i < n; ++i) text += "1," + std::to_string(i) + ",0," + box + "\n";
+        return text;
+    };
+    const std::string maxSize = std::to_string(static_cast<long>(partLimits::MAX_BLOCK_SIZE * 2));
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t built;  // 0 with one line when refused
+    };
+    const std::vector<Case> cases = {
+        {"at the limits", blocks(partLimits::MAX_RECORDS, maxSize + "," + maxSize), size_t(partLimits::MAX_RECORDS)},
+        {"one record too many", blocks(partLimits::MAX_RECORDS + 1), 0},
+        {"ten thousand records", blocks(10000), 0},
+        {"a huge height", "10,20\n1,0,0,32,32\n12,581,-133,2024,4294967296\n", 0},
+        {"a block too wide", "10,20\n1,0,0," + std::to_string(long(partLimits::MAX_BLOCK_SIZE * 2 + 2)) + ",32\n", 0},
+        {"a record far out", "10,20\n1,1e12,0,32,32\n", 0},
+        {"a part too wide", "1e9,20\n1,0,0,32,32\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root / "maps/part.map") << c.text;
+        eng::log::startCapture();
+        objectFactory::clear();
+        mapLoader::resetState();
+        mapLoader::loadNextMap("maps/part.map");
+        EXPECT_EQ(objectFactory::pending().size(), c.built);
+        auto errs = errors();
+        if (c.built == 0) {
+            ASSERT_EQ(errs.size(), 1u);
+            EXPECT_EQ(errs[0].rfind("ERROR: maps/part.map ", 0), 0u) << errs[0];
+        } else {
+            EXPECT_TRUE(errs.empty());
+        }
+        EXPECT_LE(mapLoader::state().loadedEnd, partLimits::MAX_PART_WIDTH);
+    }
+    fs::remove_all(root);
+}

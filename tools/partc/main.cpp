@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "level/partLimits.h"
 #include "vocabulary.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,12 @@ struct Errors {
         std::cerr << file << ":" << line << ": " << msg << "\n";
         ++count;
     }
+    // A part beyond what a part may hold: one line for the part, its first fault.
+    void limit(const std::string& file, int line, const std::string& msg) {
+        ++count;
+        if (limited.insert(file).second) std::cerr << "ERROR: " << file << ":" << line << ": " << msg << "\n";
+    }
+    std::set<std::string> limited;
 };
 
 std::string trimComment(const std::string& line) {
@@ -130,6 +137,12 @@ bool compilePart(const std::string& file, const std::vector<std::string>& table,
                 err.at(file, lineNo, std::string(boxNames[i - 1]) + " is negative");
                 boxOk = false;
             }
+            const double limit = i >= 3 ? partLimits::MAX_BLOCK_SIZE : partLimits::MAX_POSITION;
+            if (std::fabs(v) > limit) {
+                err.limit(file, lineNo, std::string(boxNames[i - 1]) + " beyond " +
+                                         std::to_string(static_cast<int>(limit)) + " units");
+                boxOk = false;
+            }
             out += "," + fmt(v * 2);
         }
         if (!boxOk) continue;
@@ -186,8 +199,12 @@ bool compilePart(const std::string& file, const std::vector<std::string>& table,
                 for (const std::string& req : e.required)
                     if (!seen.count(req)) err.at(file, lineNo, "trigger " + trigger + " needs '" + req + "'");
         part.lines.push_back(out);
+        if (part.lines.size() == static_cast<size_t>(partLimits::MAX_RECORDS) + 1)
+            err.limit(file, lineNo, "more than " + std::to_string(partLimits::MAX_RECORDS) + " records in one part");
     }
     if (!haveWidth) err.at(file, 1, "no 'width' line");
+    if (part.widthCells * 16.0 > partLimits::MAX_PART_WIDTH)
+        err.limit(file, 1, "a part wider than " + std::to_string(static_cast<int>(partLimits::MAX_PART_WIDTH)) + " units");
     return err.count == before;
 }
 
