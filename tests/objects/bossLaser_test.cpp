@@ -13,7 +13,7 @@ using namespace beams;
 namespace {
 
 MapRecord partRecord(double x, double y, double angle) {
-    return record("Laser", x, y, 0, 0,
+    return rec("Laser", x, y, 0, 0,
                   {{"angle", angle}, {"polarity", std::string("red")}, {"collide", 1.0}});
 }
 

@@ -16,6 +16,7 @@
 #include "level/physicsManager.h"
 #include "objects/Laser.h"
 #include "services/spriteManager.h"
+#include "support/objectWorld.h"
 
 namespace beams {
 
@@ -76,16 +77,7 @@ struct World {
     bool dead() const { return hero->isDead(); }
 };
 
-inline MapRecord record(const std::string& type, double x, double y, double w, double h,
-                        std::vector<std::pair<std::string, MapValue>> keys = {}) {
-    MapRecord r;
-    r.type = type;
-    r.x = x;
-    r.y = y;
-    r.width = w;
-    r.height = h;
-    r.keys = std::move(keys);
-    return r;
-}
+// Records are built as the other object tests build them.
+using testworld::rec;
 
 }  // namespace beams

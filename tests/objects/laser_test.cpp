@@ -16,7 +16,7 @@ MapRecord downBeam(const std::string& polarity, std::vector<std::pair<std::strin
     std::vector<std::pair<std::string, MapValue>> keys = {{"angle", 0.0}, {"post", 0.0}, {"collide", 1.0}};
     if (!polarity.empty()) keys.emplace_back("polarity", polarity);
     for (auto& k : more) keys.push_back(k);
-    return record("Laser", 292, 32, 16, 16, keys);
+    return rec("Laser", 292, 32, 16, 16, keys);
 }
 
 struct Scene : World {
@@ -170,7 +170,7 @@ TEST(Laser, BuildsItsPoleAndSpawnOffsetFromTheRecord) {
         {{{"angle", 0.0}, {"post", 50.0}, {"direction", std::string("up")}}, "post1", 52, -12},
     };
     for (const auto& c : poles) {
-        Laser l(record("Laser", 292, 32, 16, 16, c.keys));
+        Laser l(rec("Laser", 292, 32, 16, 16, c.keys));
         l.init();
         if (!c.pole) {
             EXPECT_FALSE(l.post);
@@ -194,11 +194,11 @@ TEST(Laser, BuildsItsPoleAndSpawnOffsetFromTheRecord) {
         {{{"angle", -90.0}, {"lengthRed", 100.0}, {"lengthBlue", 200.0}}, 0, 350},
     };
     for (const auto& c : offsets) {
-        Laser l(record("Laser", 0, 0, 16, c.height, c.keys));
+        Laser l(rec("Laser", 0, 0, 16, c.height, c.keys));
         EXPECT_NEAR(l.spawnOffset, c.spawnOffset, 1e-9);
     }
     // A rightward beam is passed only once its end has scrolled out.
-    Laser right(record("Laser", 292, 32, 16, 16, {{"angle", 90.0}, {"length", 200.0}}));
+    Laser right(rec("Laser", 292, 32, 16, 16, {{"angle", 90.0}, {"length", 200.0}}));
     right.init();
     ASSERT_TRUE(right.body());
     EXPECT_NEAR(right.body()->x, 400, 1e-9);
@@ -218,7 +218,7 @@ TEST(Laser, RecordsWithoutAngleOrWithOneColourLengthGetADefaultAndOneErrorLine) 
     };
     for (const auto& c : cases) {
         eng::log::startCapture();
-        Laser l(record("Laser", 292, 32, 16, 16, c.keys));
+        Laser l(rec("Laser", 292, 32, 16, 16, c.keys));
         l.init();
         Laser::preCalc();
         l.update(DT);
@@ -281,7 +281,7 @@ TEST(Laser, AFastFallThroughAThinBeamInASlowFrameIsStillCaught) {
     for (const char* colour : {"red", "blue"}) {
         SCOPED_TRACE(colour);
         World w;
-        Laser l(record("Laser", -8, 142, 16, 16,
+        Laser l(rec("Laser", -8, 142, 16, 16,
                        {{"angle", 90.0}, {"post", 0.0}, {"length", 2000.0}, {"polarity", std::string(colour)}}));
         l.init();
         w.paint(std::string(colour) == "red" ? "blue" : "red");

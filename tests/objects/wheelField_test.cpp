@@ -16,7 +16,7 @@ namespace {
 // A wheel centred on (300, 150); unscaled its rim halves cross x 220 (red)
 // and x 380 (blue) between y 125 and 175.
 MapRecord wheel(std::vector<std::pair<std::string, MapValue>> keys, double w = 100, double h = 100) {
-    return record("BigWheel", 300 - w / 2, 150 - h / 2, w, h, std::move(keys));
+    return rec("BigWheel", 300 - w / 2, 150 - h / 2, w, h, std::move(keys));
 }
 
 struct WheelScene : World {
@@ -209,7 +209,7 @@ TEST(LaserField, HerColourPassesBurningTheOtherKillsNoColourKillsBoth) {
         std::vector<std::pair<std::string, MapValue>> keys;
         if (*c.field) keys.emplace_back("polarity", std::string(c.field));
         // 64 wide round x 300, from the top of the screen to the ground.
-        LaserField f(record("LaserField", 268, 0, 64, 240, keys));
+        LaserField f(rec("LaserField", 268, 0, 64, 240, keys));
         f.init();
         ASSERT_TRUE(f.image);
         EXPECT_EQ(spriteManager::poolName(f.image.get()), c.image);
@@ -226,7 +226,7 @@ TEST(LaserField, HerColourPassesBurningTheOtherKillsNoColourKillsBoth) {
 TEST(LaserField, BurnSoundRunsWhileSheCrossesHerColour) {
     World w;
     w.block(0, 240, 1024, 80);
-    LaserField f(record("LaserField", 268, 0, 64, 240, {{"polarity", std::string("blue")}}));
+    LaserField f(rec("LaserField", 268, 0, 64, 240, {{"polarity", std::string("blue")}}));
     f.init();
     w.paint("blue");
     w.place(200, 208);
