@@ -175,7 +175,8 @@ void Laser::update(double dt, std::optional<double> angleOffset, std::string_vie
 }
 
 void Laser::updateOn(double dt, std::optional<double> angleOffset, std::optional<double> fixedLength, bool part) {
-    if (!hasBeam_ || !turretShown_) return;
+    // A turret hidden by its owner shoots nothing.
+    if (!hasBeam_ || !(turret ? turret->isVisible : turretShown_)) return;
     const physicsManager::Vec2 o = origin(part);
     if (aimAtObject) fixedLength = CalcAimAtObject(dt, o.x, o.y);
     const bool fixed = fixedLength && *fixedLength > 0;

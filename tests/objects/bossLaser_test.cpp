@@ -132,9 +132,14 @@ TEST(BossLaser, FixedLengthSkipsTheSolidTestAndIsNotShortenedAtHer) {
         EXPECT_NEAR(boss.a.drawnLength(), c.drawn, 1e-9);
         EXPECT_EQ(boss.a.sparksShown(), c.sparks);
     }
-    // The other colour at the same place: killed.
+    // The other colour at the same place: killed, but not by a laser whose
+    // turret its boss has hidden.
     boss.paint("blue");
     boss.place(BossRig::SCROLL + 270, 134);
+    boss.a.turret->isVisible = false;
+    boss.frame();
+    EXPECT_FALSE(boss.dead());
+    boss.a.turret->isVisible = true;
     boss.frame();
     EXPECT_TRUE(boss.dead());
 }
