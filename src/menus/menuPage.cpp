@@ -77,11 +77,6 @@ void Pending::cancelAll() {
     timers_.clear();
 }
 
-bool Pending::anyRunning() const {
-    return std::any_of(tweens_.begin(), tweens_.end(), eng::tween::isRunning) ||
-           std::any_of(timers_.begin(), timers_.end(), eng::timer::isPending);
-}
-
 void slide(Pending& pending, const std::vector<eng::DisplayObjectPtr>& groups, double dx, bool instant,
            std::function<void()> onComplete) {
     for (size_t i = 0; i < groups.size(); ++i) {

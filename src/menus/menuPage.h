@@ -65,7 +65,6 @@ public:
     eng::tween::Handle moveY(const eng::DisplayObjectPtr& target, double dy, double ms,
                              std::function<void()> onComplete = {});
     void cancelAll();
-    bool anyRunning() const;
 
 private:
     std::vector<eng::tween::Handle> tweens_;
