@@ -65,7 +65,8 @@ TEST(HeadlessRun, RandomNormalFromStartUp) {
 
 TEST(HeadlessRun, MenuLoadAndCutsceneBackToMenu) {
     std::string dir;
-    auto lines = run("--frames 300 --request cutscene 3", "", dir);
+    // The skip button (top right) a second into the scene.
+    auto lines = run("--frames 300 --request cutscene 3", "70 touch began 470 10 1\n70 touch ended 470 10 1\n", dir);
     auto screens = only(lines, "screen");
     ASSERT_GE(screens.size(), 3u);
     EXPECT_EQ(screens[1]["name"], "cutscene");

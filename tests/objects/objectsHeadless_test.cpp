@@ -52,7 +52,24 @@ HeadlessRun play(const std::string& resources, const std::string& request, int f
 
 TEST(ObjectsHeadless, TheCraneCarriesHerInAtTheStartOfTheTutorialAndOfStoryLevelZero) {
     for (const char* request : {"modeTutorial", "modeStory 0"}) {
-        HeadlessRun r = play("", request, 760);
+        // The tutorial opens with its prologue, which the skip button (top
+        // right) ends once the HUD shows it; once she is down, both levels
+        // hand on to their crane script, which taps on either half (a jump, a
+        // colour switch, a touch) take through.
+        auto tapAt = [](long f, int x, int y) {
+            const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + " 1\n";
+            return std::to_string(f) + " touch began" + at + std::to_string(f) + " touch ended" + at;
+        };
+        const long levelFrame = play("", request, 200).only("screen").at(1)["frame"];
+        std::string skip;
+        if (std::string(request) == "modeTutorial") skip = tapAt(levelFrame + 5, 470, 10);
+        // The crane takes 8 s from the level's start; taps from then on.
+        const long from = levelFrame + 520;
+        for (int i = 0; i < 24; ++i) skip += tapAt(from + 15 * i, i % 2 ? 100 : 380, 160);
+        const int frames = static_cast<int>(from + 24 * 15 + 60);
+        HeadlessRun r = play("", request, frames, skip);
+        EXPECT_FALSE(r.only("story.start").empty());
+        EXPECT_EQ(r.only("story.start").back()["kind"], "crane") << request;
         auto crane = r.only("crane");
         ASSERT_EQ(crane.size(), 3u) << request;
         EXPECT_EQ(crane[0]["phase"], "show");
