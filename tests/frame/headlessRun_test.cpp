@@ -87,7 +87,9 @@ TEST(HeadlessRun, AGalleryPictureReplaysItsSceneAndTheMenuReopensOnTheStoryPage)
     auto lines = run("--frames 170",
                      "2 touch began 290 112 1\n2 touch ended 290 112 1\n"
                      "40 touch began 365 292 1\n40 touch ended 365 292 1\n"
-                     "75 touch began 295 100 1\n75 touch ended 295 100 1\n",
+                     "75 touch began 295 100 1\n75 touch ended 295 100 1\n"
+                     // the cutscene's skip button
+                     "100 touch began 470 10 1\n100 touch ended 470 10 1\n",
                      dir, R"({"version": 3, "unlockedLevel": 23})");
     auto req = only(lines, "request");
     ASSERT_GE(req.size(), 2u);
