@@ -88,17 +88,20 @@ void tileTouched(const eng::TouchEvent& e, int index) {
 }
 
 // The lines of one unlock condition and its light, from line position p on.
+// The light lies at the start of the first line, under its text: our
+// interface font sets " - " narrower than the light, which would otherwise
+// hide the first letters of the condition.
 void addCondition(ModeTile& t, double& p, const std::vector<std::string>& lines, bool isUnmet, double advance) {
     const double x = -40, y = -3 + 14 * p;
+    t.lockCaps.push_back(menuPage::image(t.group, "sprites/bridge_cap.png", 16, 16, eng::RefPoint::Center, x + 12, y - 7));
+    if (!isUnmet)
+        t.lockLights.push_back(
+            menuPage::image(t.group, "sprites/bridge_light_blue.png", 16, 16, eng::RefPoint::Center, x + 12, y - 7));
     for (size_t k = 0; k < lines.size(); ++k) {
         auto line = text(t.group, lines[k], x, -3 + 14 * (p + k));
         if (isUnmet) unmet(line);
         t.lockLines.push_back(line);
     }
-    t.lockCaps.push_back(menuPage::image(t.group, "sprites/bridge_cap.png", 16, 16, eng::RefPoint::Center, x + 12, y - 7));
-    if (!isUnmet)
-        t.lockLights.push_back(
-            menuPage::image(t.group, "sprites/bridge_light_blue.png", 16, 16, eng::RefPoint::Center, x + 12, y - 7));
     p += advance;
 }
 
