@@ -159,6 +159,32 @@ TEST_F(ProverFixture, BeamsBurnInHerColourAndKillInTheOther) {
     }
 }
 
+// Objects that keep state between frames are put back with her when the
+// search goes back to try another input: a hoop that threw her in one branch
+// still throws her in the next, and a switch block made solid or passable by
+// one branch's colour is as the rewound colour left it. Each part needs one
+// switch into the object's colour; a search that kept the last branch's
+// state found wins that did not replay (the hoop: none at all).
+TEST_F(ProverFixture, StatefulMoversAreRewoundWithHer) {
+    auto rec = [&](const std::string& type, int x, int y, int w, int h, const std::string& keys) {
+        return std::to_string(index_[type]) + "," + std::to_string(2 * x) + "," + std::to_string(2 * y) + "," +
+               std::to_string(2 * w) + "," + std::to_string(2 * h) + keys + "\n";
+    };
+    auto colour = [&](const std::string& c) {
+        return "," + std::to_string(index_["polarity"]) + "," + std::to_string(index_[c]);
+    };
+    // Pits too wide to jump: a blue hoop at the edge of one, a red bridge over the other.
+    part("hoop", {{0, 96}, {544, 96}}, 40,
+         rec("Boost", 48, 144, 48, 96, colour("blue") + "," + std::to_string(index_["angle"]) + ",20"));
+    part("bridge", {{0, 64}, {512, 128}}, 40, rec("SwitchBlock", 64, 240, 448, 16, colour("red")));
+    for (const auto& [name, start] : {std::pair{"hoop", "red"}, {"bridge", "blue"}}) {
+        // A narrow search is enough for one switch, and quick.
+        ProverRun r = prover("--resources " + res() + " --prove maps/" + name + ".map --beam 100 --colour " + start);
+        EXPECT_EQ(r.status, 0) << name << "\n" << r.output;
+        EXPECT_NE(r.output.find("S ("), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(ProverFixture, StaleWitnessIsSearchedAgainAndTheNewOneReplays) {
     part("gap", {{0, 192}, {320, 320}}, 40);
     std::ofstream(dir_ / "res/maps/parts.list") << "maps/gap.map gap\n";

@@ -4,7 +4,7 @@
 //
 //   partprove --resources DIR --witnesses DIR --check [--write DIR] [--only PATH] [--table FILE.md]
 //   partprove --resources DIR --witnesses DIR --update [--only PATH]
-//   partprove --resources DIR --prove PATH [--mask N] [--switch] [--colour red|blue] [--aspect A]
+//   partprove --resources DIR --prove PATH [--mask N] [--switch] [--colour red|blue] [--aspect A] [--beam N]
 //   partprove --resources DIR --witnesses DIR --view PATH --out FILE.png [--mask N] [--switch]
 //   partprove --resources DIR --witnesses DIR --sheet FOLDER --out FILE.png
 //
@@ -147,6 +147,7 @@ struct Args {
     std::string resources, witnesses, write, only, prove, view, out, table, sheet;
     std::string play, streamList, script;
     int frameOffset = 0;
+    size_t beam = 2000;  // states kept per frame of a --prove search
     bool check = false, update = false, verbose = false;
     Variant v;
 };
@@ -398,6 +399,7 @@ int main(int argc, char** argv) {
         else if (s == "--stream") a.streamList = val();
         else if (s == "--script") a.script = val();
         else if (s == "--frame-offset") a.frameOffset = std::atoi(val().c_str());
+        else if (s == "--beam") a.beam = static_cast<size_t>(std::max(1, std::atoi(val().c_str())));
         else {
             std::cerr << "partprove: unknown option " << s << "\n";
             return 2;
@@ -450,8 +452,14 @@ int main(int argc, char** argv) {
             say("won %d died %d frames %d x %.1f\n", o.won, o.died, o.frames, o.x);
             return o.won ? 0 : 1;
         }
-        SearchResult r = search(a.v);
-        if (!r.found || !play(a.v, r.inputs, frameLimit(a.v)).won) {
+        SearchResult r = search(a.v, 0, a.beam);
+        if (r.found && !play(a.v, r.inputs, frameLimit(a.v)).won) {
+            // The search's world and a fresh run parted: something it steps is not put back.
+            say("%s: NOT PROVEN: the search's win (%s) does not replay\n", a.v.label().c_str(),
+                formatInputs(r.inputs).c_str());
+            return 1;
+        }
+        if (!r.found) {
             say("%s: NOT PASSABLE: no input gets her through (search exhausted after %ld states, %d frames; "
                         "furthest x %.0f of part end %.0f)\n",
                         a.v.label().c_str(), r.states, r.frames, r.furthestX, r.partEnd);

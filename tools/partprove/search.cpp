@@ -7,27 +7,30 @@ namespace prove {
 
 namespace {
 // The search keeps whichever input reached a state first, so a win can carry
-// presses that change nothing. Drop each press (with its release) and each
-// lone release while the run still wins.
+// presses and switches that change nothing. Drop each press (with its
+// release), each lone release, each switch and each switch there and back
+// while the run still wins.
 Inputs simplest(const Variant& v, Inputs in) {
     const int limit = frameLimit(v);
     bool dropped = true;
     while (dropped) {
         dropped = false;
         for (size_t i = 0; i < in.size() && !dropped; ++i) {
-            Inputs shorter = in;
-            shorter.erase(shorter.begin() + static_cast<long>(i));
-            if (in[i].act == Act::Press)
+            for (int pair = 0; pair < (in[i].act == Act::Switch ? 2 : 1) && !dropped; ++pair) {
+                Inputs shorter = in;
+                shorter.erase(shorter.begin() + static_cast<long>(i));
                 for (size_t j = i; j < shorter.size(); ++j) {
-                    if (shorter[j].act == Act::Press) break;
-                    if (shorter[j].act == Act::Release) {
+                    if (in[i].act == Act::Press && shorter[j].act == Act::Press) break;
+                    const Act partner = in[i].act == Act::Press ? Act::Release : Act::Switch;
+                    if ((in[i].act == Act::Press || pair) && shorter[j].act == partner) {
                         shorter.erase(shorter.begin() + static_cast<long>(j));
                         break;
                     }
                 }
-            if (play(v, shorter, limit).won) {
-                in = shorter;
-                dropped = true;
+                if (play(v, shorter, limit).won) {
+                    in = shorter;
+                    dropped = true;
+                }
             }
         }
     }

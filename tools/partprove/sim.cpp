@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "engine/Clock.h"
@@ -14,7 +15,13 @@
 #include "level/objectFactory.h"
 #include "level/physicsManager.h"
 #include "objects/BigWheel.h"
+#include "objects/Boost.h"
+#include "objects/Coin.h"
+#include "objects/Door.h"
+#include "objects/Gravity.h"
 #include "objects/Laser.h"
+#include "objects/SpringBox.h"
+#include "objects/SwitchBlock.h"
 
 namespace prove {
 namespace {
@@ -25,11 +32,10 @@ struct QuietHost : CharacterHost {
 };
 QuietHost host;
 
-// What the prover runs. Terrain and the colour movers are the real objects
-// (movers whose state the search does not rewind are replayed exactly when
-// a witness is checked); checkpoints, flow
-// triggers and the level-text spawn never move her, so they are read but not
-// run; so are the beam hazards. Every other map type is not provable yet.
+// What the prover runs. Terrain, the beam hazards and the colour movers are
+// the real objects; checkpoints, flow triggers and the level-text spawn never
+// move her, so they are read but not run. Every other map type is not
+// provable yet.
 bool runsType(const std::string& t) {
     return t == "Body" || t == "GroundRepeat" || t == "CeilingRepeat" || t == "PlatformRepeat" || t == "Laser" ||
            t == "BigWheel" || t == "LaserField" || t == "Conveyor" || t == "SpringBox" || t == "SwitchBlock" ||
@@ -73,6 +79,54 @@ uint64_t fnvNum(uint64_t h, double v) {
 }
 
 std::vector<std::unique_ptr<LevelObject>> inert;  // read, never run
+
+// What an object must have put back when the search rewinds, as a closure
+// that puts it back; none for an object that keeps nothing between frames.
+// A wheel keeps its turn, a switch block whether it is solid, a gravity zone
+// whether she has entered and left it, a hoop and a spring box where they are
+// in their spring (a hoop throws once), a coin whether it is taken, a door
+// whether it has burst. A conveyor's push lives in her own velocity.
+std::function<void()> keep(LevelObject* o) {
+    if (auto* w = dynamic_cast<BigWheel*>(o)) return [w, r = w->rotation] { w->rotation = r; };
+    if (auto* b = dynamic_cast<SwitchBlock*>(o))
+        return [b, state = b->state, sensor = b->body.isSensor] {
+            b->state = state;
+            b->body.isSensor = sensor;
+        };
+    if (auto* g = dynamic_cast<Gravity*>(o)) return [g, state = g->state] { g->state = state; };
+    if (auto* h = dynamic_cast<Boost*>(o))
+        return [h, state = h->state, t = h->stateTime] {
+            h->state = state;
+            h->stateTime = t;
+        };
+    if (auto* b = dynamic_cast<SpringBox*>(o))
+        return [b, state = b->state, t = b->stateTime] {
+            b->state = state;
+            b->stateTime = t;
+        };
+    if (auto* c = dynamic_cast<Coin*>(o))
+        return [c, state = c->state, f = c->spinFrame] {
+            c->state = state;
+            c->spinFrame = f;
+        };
+    if (auto* d = dynamic_cast<Door*>(o))
+        return [d, state = d->state, vy = d->velocityY] {
+            d->state = state;
+            d->velocityY = vy;
+        };
+    return nullptr;
+}
+
+// The part of that state that changes what she can still do, for the
+// search's state hash (coins and doors never touch her).
+std::optional<long long> tell(const LevelObject* o) {
+    auto code = [](const std::string& s) { return static_cast<long long>(fnv(1469598103934665603ull, s) >> 8); };
+    if (auto* b = dynamic_cast<const SwitchBlock*>(o)) return b->hasCollision();
+    if (auto* g = dynamic_cast<const Gravity*>(o)) return code(g->state);
+    if (auto* h = dynamic_cast<const Boost*>(o)) return h->state == "active";
+    if (auto* b = dynamic_cast<const SpringBox*>(o)) return code(b->state) + std::llround(b->stateTime * 60);
+    return std::nullopt;
+}
 }  // namespace
 
 std::string Variant::name() const {
@@ -145,7 +199,7 @@ struct Sim::Snap {
     int frame;
     bool held;
     std::vector<bool> triggered;
-    std::vector<std::pair<const BigWheel*, double>> wheels;  // their turn
+    std::vector<std::pair<const LevelObject*, std::function<void()>>> kept;  // see keep()
 };
 
 Sim::Sim(const Variant& v) {
@@ -297,6 +351,7 @@ void Sim::step() {
             bool run = runsType(r.type) || (r.type == "Trigger" && movesHer(r.name("triggerName")));
             if (run) {
                 obj->init();
+                if (auto put = keep(obj.get())) born_[obj.get()] = std::move(put);
                 active_.push_back(std::move(obj));
             } else {
                 inert.push_back(std::move(obj));
@@ -373,7 +428,7 @@ std::shared_ptr<Sim::Snap> Sim::save() const {
     for (const auto& o : active_)
         if (auto* t = dynamic_cast<const Trigger*>(o.get())) s->triggered.push_back(t->triggered);
     for (const auto& o : active_)
-        if (auto* w = dynamic_cast<const BigWheel*>(o.get())) s->wheels.emplace_back(w, w->rotation);
+        if (auto put = keep(o.get())) s->kept.emplace_back(o.get(), std::move(put));
     return s;
 }
 
@@ -419,14 +474,16 @@ void Sim::restore(const Snap& s) {
     size_t i = 0;
     for (auto& o : active_)
         if (auto* t = dynamic_cast<Trigger*>(o.get())) t->triggered = i < s.triggered.size() ? s.triggered[i++] : false;
-    // A wheel keeps turning while other branches are stepped: put back its
-    // turn, or its start for one that came into play after the snapshot.
-    for (auto& o : active_)
-        if (auto* w = dynamic_cast<BigWheel*>(o.get())) {
-            auto it = std::find_if(s.wheels.begin(), s.wheels.end(), [w](const auto& p) { return p.first == w; });
-            if (it != s.wheels.end()) w->rotation = it->second;
-            else w->init();
+    // Objects go on while other branches are stepped: each is put back as it
+    // was, or as it came into play for one that came after the snapshot.
+    size_t k = 0;
+    for (auto& o : active_) {
+        if (k < s.kept.size() && s.kept[k].first == o.get()) {
+            s.kept[k++].second();
+        } else if (auto it = born_.find(o.get()); it != born_.end()) {
+            it->second();
         }
+    }
 }
 
 uint64_t Sim::stateHash() const {
@@ -453,8 +510,10 @@ uint64_t Sim::stateHash() const {
     mix(h.polarity == "red");
     mix(h.lastDownDirection);
     x = fnv(x, h.state);
-    for (const auto& o : active_)
+    for (const auto& o : active_) {
         if (auto* t = dynamic_cast<const Trigger*>(o.get())) mix(t->triggered);
+        else if (auto v = tell(o.get())) mix(*v);
+    }
     return x;
 }
 

@@ -5,9 +5,11 @@
 // them. The part is read after a flat run-up and followed by flat ground.
 // Only one Sim lives at a time (the game's modules hold one world).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "level/Character.h"
@@ -85,6 +87,9 @@ private:
     size_t testedFrom_ = 1, testedTo_ = 1;  // the queue entries under test
     std::unique_ptr<Character> hero_;
     std::vector<std::unique_ptr<LevelObject>> active_;
+    // Each running object's state as it came into play, to put back when the
+    // search rewinds to before it came.
+    std::unordered_map<const LevelObject*, std::function<void()>> born_;
     std::vector<std::string> queue_;
     size_t next_ = 0;
     int frame_ = 0;
