@@ -69,6 +69,10 @@ TEST_F(MenuRouter, ASlideMakesTheSidePageCurrentAtOnceAndBlocksItsButtonsAndBack
     frames(1);
     EXPECT_EQ(menu::currentPage(), "main");
     EXPECT_EQ(sounds(), std::vector<std::string>{"exit_menu"});
+    // The title page's buttons while it slides back in: nothing, no sound.
+    tap(OPTIONS_X, OPTIONS_Y);
+    EXPECT_EQ(menu::getLastPage(), "main");
+    EXPECT_TRUE(sounds().empty());
     // The back key while the title page slides back in quits the game.
     EXPECT_EQ(h().key("back", "up"), true);
     EXPECT_EQ(take("quit").size(), 1u);
