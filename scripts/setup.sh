@@ -14,6 +14,9 @@ PACKAGES=(
   fonts-dejavu-core fonts-bebas-neue fonts-play fonts-liberation2
 )
 
+# The sanitized run also builds the fuzz targets, which need clang's libFuzzer.
+for a in "$@"; do [ "$a" = "--sanitize" ] && PACKAGES+=(clang); done
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

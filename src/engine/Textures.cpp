@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 #include <SDL_image.h>
 #include "engine/App.h"
 #include "engine/Files.h"
@@ -141,6 +142,7 @@ TextureRef load(const std::string& path) {
     // Best variant first, then the smaller ones, then the base file.
     struct Candidate { const char* suffix; double factor; };
     static const Candidate all[] = {{"@4", 4}, {"@2", 2}, {"", 1}};
+    std::vector<std::string> damaged;  // files found but not decodable
     for (const auto& cand : all) {
         if (cand.factor > 1 && scale < cand.factor) continue;
         std::string name = variantPath(path, cand.suffix);
@@ -174,14 +176,18 @@ TextureRef load(const std::string& path) {
             sized = true;
         }
         if (!sized) {
-            log::warnOnce("image-bad:" + path, "image cannot be decoded: " + *file);
+            damaged.push_back(*file);
             continue;
         }
+        // One line per damaged file, whether or not another variant stands in.
+        for (const std::string& bad : damaged) log::warnOnce("image-bad:" + bad, "image cannot be decoded: " + bad);
         cache()[key] = t;
         trace::event("image.load", {{"path", path}, {"variant", cand.suffix}});
         return remember(t);
     }
-    log::warnOnce("image-missing:" + path, "image not found, drawing a placeholder: " + path);
+    if (damaged.empty()) log::warnOnce("image-missing:" + path, "image not found, drawing a placeholder: " + path);
+    for (const std::string& bad : damaged)
+        log::warnOnce("image-bad:" + bad, "image cannot be decoded, drawing a placeholder: " + bad);
     return {};
 }
 

@@ -98,6 +98,14 @@ TEST_F(PartCompilerTest, FaultsNameTheSourceLineAndWriteNothing) {
         EXPECT_NE(r.output.find("bad.part:202: more than 200 records in one part"), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(dir_ / "out/maps/bad.map"));
     }
+    // A width past the limit is refused before it is taken as a number of cells.
+    write("src/parts/bad.part", "width 66666666942\nBody 0 240 64 80\n");
+    {
+        CompileRun r = run();
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.output.find("ERROR: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("bad.part:1: a part wider than 4096 cells"), std::string::npos) << r.output;
+    }
     write("src/parts/bad.part", "Body 0 240 64 80\n");
     EXPECT_NE(run().output.find("bad.part:1: no 'width' line"), std::string::npos);
     fs::remove(dir_ / "src/parts/bad.part");

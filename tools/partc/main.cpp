@@ -105,6 +105,14 @@ bool compilePart(const std::string& file, const std::vector<std::string>& table,
                 err.at(file, lineNo, w[0] + " needs one whole number of cells");
                 continue;
             }
+            // Whole cells within the part limits, before anything is cast.
+            const double cells = (w[0] == "width" ? partLimits::MAX_PART_WIDTH : partLimits::MAX_BLOCK_SIZE) / 16;
+            if (v > cells) {
+                err.limit(file, lineNo, "a part " + std::string(w[0] == "width" ? "wider" : "higher") + " than " +
+                                            std::to_string(static_cast<int>(cells)) + " cells");
+                if (w[0] == "width") haveWidth = true;  // given, only too large
+                continue;
+            }
             if (w[0] == "width") {
                 if (haveWidth) err.at(file, lineNo, "width given twice");
                 part.widthCells = static_cast<int>(v);
@@ -203,8 +211,6 @@ bool compilePart(const std::string& file, const std::vector<std::string>& table,
             err.limit(file, lineNo, "more than " + std::to_string(partLimits::MAX_RECORDS) + " records in one part");
     }
     if (!haveWidth) err.at(file, 1, "no 'width' line");
-    if (part.widthCells * 16.0 > partLimits::MAX_PART_WIDTH)
-        err.limit(file, 1, "a part wider than " + std::to_string(static_cast<int>(partLimits::MAX_PART_WIDTH)) + " units");
     return err.count == before;
 }
 

@@ -1,0 +1,33 @@
+#!/bin/bash
+# Builds the fuzz targets of tests/fuzz with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in build-fuzz/, then runs each from its seed
+# corpus in tests/fuzz/corpus/<target>/.
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]   (default 10 s, every target)
+# The game's built resource folder (build/resources) must exist: the map part
+# target plays inside a level of the real game. New inputs go to
+# build-fuzz/corpus/<target>/; a crash leaves build-fuzz/crash-* and a non-zero exit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${1:-10}
+shift || true
+TARGETS=("$@")
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(saveFile settings inputScript serviceSettings nameTables partSource mapPart)
+command -v clang++ >/dev/null || { echo "clang++ is needed: apt-get install -y clang" >&2; exit 2; }
+[ -d build/resources/maps ] || { echo "build/resources is missing: run ./test.sh or scripts/setup.sh first" >&2; exit 2; }
+JOBS=${FUZZ_JOBS:-4}
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKIVEXE_FUZZ=ON -DBUILD_TESTING=OFF -DKIVEXE_FUZZ_RESOURCES="$(pwd)/build/resources" >/dev/null
+cmake --build build-fuzz -j"$JOBS" >&2
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+for t in "${TARGETS[@]}"; do
+  mkdir -p "build-fuzz/corpus/$t"
+  echo "== fuzz_$t for ${SECONDS_EACH}s" >&2
+  # Game lines (missing sounds, refused parts) are expected: keep stdout quiet.
+  if ! (cd build-fuzz && "./tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+        -close_fd_mask=1 -print_final_stats=1 "corpus/$t" "../tests/fuzz/corpus/$t"); then
+    status=1
+  fi
+done
+exit $status
