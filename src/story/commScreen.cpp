@@ -29,48 +29,39 @@ CommLine top(std::vector<std::string> rows, bool interrupt = false, std::optiona
 const CommDialogue kDialogues[NUM_DIALOGUES] = {
     // 1: the night after her first test, her brother calls.
     {
-        bot(
-         {"Sis, it's me. Don't say anything, just",
-          "listen. That lab is not what they told",
-          "you. The suit, the tests, the colours...",
-          "they are building a weapon, and you are",
-          "the only one it works with."}),
-        top(
-         {"You always think the worst of them.",
-          "They pay for the flat. They pay for",
-          "everything. The doctor says I'm the",
-          "best subject they have ever had.",
-          "Why would they lie to me? And why are",
-          "you calling me in the middle of the night?"}),
-        top( {"If this is another one of your theories,", "I'm hanging up."}),
-        bot(
-         {"Then look at what I'm sending you.",
-          "Read it all. And tomorrow, when they",
-          "open that chamber door... run."}),
+        bot({"Sis, it's me. Don't hang up. Just",
+             "listen. That lab isn't what they told",
+             "you. The suit, the tests, the colours:",
+             "they're building a weapon, and you're",
+             "the only one it works with."}),
+        top({"You always think the worst of them.",
+             "They pay for the flat. They pay for",
+             "everything. The doctor says I'm the",
+             "best pilot they have ever had.",
+             "Why would they lie to me? And why",
+             "are you calling me in the night?"}),
+        top({"If this is another of your theories,", "I'm hanging up."}),
+        bot({"Then look at what I'm sending you.",
+             "Read all of it. And tomorrow, when",
+             "they open that chamber door... run."}),
     },
     // 2: at the end of the day's test, out of the laboratory.
     {
-        bot( {"I see you on the cameras. You did it,", "you're outside the test wing!"}),
-        top(
-         {"They set the machines on me! The whole",
-          "building is after me. Where do I go",
-          "now? I can't just keep running!"}),
-        bot(
-         {"Yes you can. That's what the suit is for.",
-          "Keep heading east through the city. Red",
-          "and blue, the way they trained you. Every",
-          "trap they built works on colour, and so",
-          "do you. I'll find you a way out of town.",
-          "Stay on this channel."}),
+        bot({"I see you on their cameras. You did", "it, you're out of the test wing!"}),
+        top({"They set the machines on me! The",
+             "whole building is after me. Where do",
+             "I go now? I can't just keep running!"}),
+        bot({"Yes, you can. That's what the suit is",
+             "for. Head east through the city. Red",
+             "and blue, the way they trained you.",
+             "Every trap they built works on colour,",
+             "and so do you. I'll find you a way out",
+             "of town. Stay on this channel."}),
     },
     // 3: a short call on the way.
     {
-        bot( {"Sis?!"}),
-        top(
-         {"Not now, I'm a little busy here!",
-          "Call me back when I'm not being",
-          "shot at."},
-         true, 1.0),
+        bot({"Sis?!"}),
+        top({"Not now, I'm a little busy here!", "Call me back when I'm not being", "shot at."}, true, 1.0),
     },
 };
 

@@ -202,6 +202,17 @@ TEST_F(CommWindow, ATouchEndWithoutAStartOnAnOpenWindowIsIgnored) {
     EXPECT_FALSE(commScreen::bottomBox()->isPlaying());
 }
 
+TEST_F(CommWindow, EveryRowFitsInsideItsTextArea) {
+    // The text areas' right edges, less each box's left edge, in window units.
+    const double room[2] = {70 + 516 * global::UI_SCALE / 2 - (-32), -70 + 510 * global::UI_SCALE / 2 - (-172)};
+    for (int d = 1; d <= commScreen::NUM_DIALOGUES; ++d)
+        for (const auto& line : commScreen::dialogue(d))
+            for (const auto& row : line.text) {
+                const double w = eng::fonts::measure(global::STORY_FONT, 12, row).x;
+                EXPECT_LE(w, room[line.panel == "top" ? 0 : 1] - 4) << row;
+            }
+}
+
 TEST_F(CommWindow, PortraitsFollowTheMode) {
     levelManager::setGameMode("modeStory");
     commScreen::init();

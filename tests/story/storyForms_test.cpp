@@ -153,6 +153,13 @@ TEST_P(StoryForms, EveryBoxHasItsForm) {
                 for (unsigned char c : l) EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << what << ": " << l;
             }
             EXPECT_EQ(static_cast<int>(longest), f.longest) << what;
+            // Nothing is cut off at the screen's edges.
+            for (const auto& l : b->lines()) {
+                const double w = eng::fonts::measure(global::STORY_FONT, f.size, l).x;
+                const double left = f.align == std::string("left") ? x : x - w / 2;
+                EXPECT_GE(left, 0) << what << ": " << l;
+                EXPECT_LE(left + w, global::SCREEN_WIDTH) << what << ": " << l << " " << w;
+            }
         }
     }
 }
