@@ -13,6 +13,7 @@ namespace {
 struct HeadlessRun {
     std::vector<nlohmann::json> lines;
     std::string out;
+    nlohmann::json save;  // the documents folder's "saveFile" at the end, if any
     std::vector<nlohmann::json> only(const std::string& ev) const {
         std::vector<nlohmann::json> r;
         for (const auto& l : lines)
@@ -44,6 +45,8 @@ HeadlessRun play(const std::string& resources, const std::string& request, int f
     for (std::string l; std::getline(t, l);) r.lines.push_back(nlohmann::json::parse(l));
     std::ifstream o(dir + "/out.txt");
     r.out.assign(std::istreambuf_iterator<char>(o), {});
+    std::ifstream saved(dir + "/docs/saveFile");
+    if (saved) r.save = nlohmann::json::parse(saved, nullptr, false);
     eng::test::removeTree(dir);
     return r;
 }
@@ -135,4 +138,22 @@ TEST(ObjectsHeadless, LettersAndTheOrbAcrossAnOrbRespawnBeforeTheFirstCheckpoint
         }
     }
     EXPECT_EQ(r.out.find("not freed"), std::string::npos) << r.out;
+}
+
+// The fixture level "coins": nine coins along the ground of the coin modes'
+// first part, then the part's end, where she falls. The coins taken are the
+// run's score: the results show them and the save keeps them as the mode's
+// best (Gravity Wave is the second mode of the table, Switch the fifth).
+TEST(ObjectsHeadless, CoinsTakenInACoinModeAreTheScoreTheSaveKeeps) {
+    for (const auto& [mode, entry] : {std::pair{"modeGravity", 2}, {"modeSwitch", 5}}) {
+        SCOPED_TRACE(mode);
+        HeadlessRun r = play("coins", mode, 420);
+        EXPECT_EQ(r.only("pickup").size(), 9u);
+        for (const auto& p : r.only("pickup")) EXPECT_EQ(p["type"], "Coin");
+        ASSERT_EQ(r.only("death").size(), 1u);
+        ASSERT_EQ(r.only("results").size(), 1u);
+        EXPECT_EQ(r.only("results")[0]["rows"][0], "$9");
+        ASSERT_TRUE(r.save.contains("highScores")) << r.out;
+        for (int m = 1; m <= 6; ++m) EXPECT_EQ(r.save["highScores"][m - 1][0], m == entry ? 9 : 0) << "mode " << m;
+    }
 }
