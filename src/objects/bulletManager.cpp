@@ -243,16 +243,27 @@ bool isInitialised() { return pool().ready; }
 
 State save() {
     const Pool& p = pool();
-    return {std::vector<Bullet>(p.bullets.begin(), p.bullets.end()), p.idle, p.live};
+    State s;
+    s.live.reserve(p.live.size());
+    for (int i : p.live) s.live.emplace_back(i, p.bullets[i]);
+    return s;
 }
 
 void restore(const State& s) {
     Pool& p = pool();
-    if (!p.ready || s.bullets.size() != p.bullets.size()) return;
+    if (!p.ready) return;
     for (int i : p.live) park(i);
-    std::copy(s.bullets.begin(), s.bullets.end(), p.bullets.begin());
-    p.idle = s.idle;
-    p.live = s.live;
+    // The idle list is rebuilt in index order: which free bullet a shot takes changes nothing it does.
+    std::array<bool, POOL_SIZE> inFlight{};
+    p.live.clear();
+    for (const auto& [i, b] : s.live) {
+        p.bullets[i] = b;
+        p.live.push_back(i);
+        inFlight[i] = true;
+    }
+    p.idle.clear();
+    for (int i = POOL_SIZE; i-- > 0;)
+        if (!inFlight[i]) p.idle.push_back(i);
     for (int i : p.live) show(i);
 }
 

@@ -77,8 +77,7 @@ bool isInitialised();
 
 // The pool's whole state, for tools that rewind a level (the prover).
 struct State {
-    std::vector<Bullet> bullets;
-    std::vector<int> idle, live;
+    std::vector<std::pair<int, Bullet>> live;  // oldest first
 };
 State save();
 void restore(const State& state);

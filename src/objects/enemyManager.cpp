@@ -256,8 +256,7 @@ bool firingSoundOn() { return m().firingSound; }
 struct ShipState {
     std::string state;
     double currentTime, currentFrame, spawnTime, xVelocity, yVelocity, xOffset, yOffset, angle;
-    double spawnRate, fireTime, pathLeaveTime, pathBackTime;
-    BezierCurve path, pathLeave, pathBack;
+    double spawnRate, fireTime;
     std::optional<std::string> polarity;
     std::optional<double> scale, angleOffset;
     bool alternate, noCollide, firing;
@@ -279,8 +278,7 @@ std::shared_ptr<const State> save() {
         const Ship& sh = *s.ships[i];
         index[&sh] = static_cast<int>(i);
         out->ships.push_back({sh.state, sh.currentTime, sh.currentFrame, sh.spawnTime, sh.xVelocity, sh.yVelocity,
-                              sh.xOffset, sh.yOffset, sh.angle, sh.spawnRate, sh.fireTime, sh.pathLeaveTime,
-                              sh.pathBackTime, sh.path, sh.pathLeave, sh.pathBack, sh.polarity, sh.scale,
+                              sh.xOffset, sh.yOffset, sh.angle, sh.spawnRate, sh.fireTime, sh.polarity, sh.scale,
                               sh.angleOffset, sh.alternate, sh.noCollide, sh.firing, sh.body->x, sh.body->y,
                               sh.body->rotation, sh.body->xScale, sh.body->yScale, sh.body->isVisible});
     }
@@ -308,11 +306,6 @@ void restore(const State& st) {
         sh.angle = v.angle;
         sh.spawnRate = v.spawnRate;
         sh.fireTime = v.fireTime;
-        sh.pathLeaveTime = v.pathLeaveTime;
-        sh.pathBackTime = v.pathBackTime;
-        sh.path = v.path;
-        sh.pathLeave = v.pathLeave;
-        sh.pathBack = v.pathBack;
         sh.polarity = v.polarity;
         sh.scale = v.scale;
         sh.angleOffset = v.angleOffset;

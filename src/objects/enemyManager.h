@@ -69,8 +69,8 @@ std::vector<Ship*> activeShips();  // in list order
 int freeShips(const std::string& type);
 bool firingSoundOn();
 
-// The ships' and the list's whole state, for tools that rewind a level (the
-// prover). Bosses are not part of it.
+// The pooled ships' and the list's state, for tools that rewind a level (the
+// prover). Bosses and the drones' paths are not part of it.
 struct State;
 std::shared_ptr<const State> save();
 void restore(const State& state);

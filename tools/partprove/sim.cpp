@@ -11,6 +11,7 @@
 #include "frame/global.h"
 #include "level/Trigger.h"
 #include "level/level.h"
+#include "level/levelInternal.h"
 #include "level/mapLoader.h"
 #include "level/objectFactory.h"
 #include "level/physicsManager.h"
@@ -22,6 +23,8 @@
 #include "objects/Laser.h"
 #include "objects/SpringBox.h"
 #include "objects/SwitchBlock.h"
+#include "objects/bulletManager.h"
+#include "objects/enemyManager.h"
 
 namespace prove {
 namespace {
@@ -32,15 +35,23 @@ struct QuietHost : CharacterHost {
 };
 QuietHost host;
 
-// What the prover runs. Terrain, the beam hazards and the colour movers are
-// the real objects; checkpoints, flow triggers and the level-text spawn never
+// What the prover runs. Terrain, the beam hazards, the colour movers and the
+// shooters (turrets, fountains, fireworks, bombs, droppers and the ships A to
+// E with their orders, with the bullet pool and the enemy manager) are the
+// real objects; checkpoints, flow triggers and the level-text spawn never
 // move her, so they are read but not run. Every other map type is not
 // provable yet.
 bool runsType(const std::string& t) {
     return t == "Body" || t == "GroundRepeat" || t == "CeilingRepeat" || t == "PlatformRepeat" || t == "Laser" ||
            t == "BigWheel" || t == "LaserField" || t == "Conveyor" || t == "SpringBox" || t == "SwitchBlock" ||
-           t == "Gravity" || t == "Boost" || t == "Door" || t == "Prop" || t == "Coin";
+           t == "Gravity" || t == "Boost" || t == "Door" || t == "Prop" || t == "Coin" || t == "Turret" ||
+           t == "Fountain" || t == "Firework" || t == "Bomb" || t == "BombDrop";
 }
+bool shipSpawn(const MapRecord& r) {
+    const std::string s = r.name("spawnType", "A");
+    return r.type == "Spawn" && s.size() == 1 && s[0] >= 'A' && s[0] <= 'E';
+}
+bool runsRecord(const MapRecord& r) { return runsType(r.type) || shipSpawn(r); }
 bool inertType(const MapRecord& r) {
     if (r.type == "Checkpoint") return true;
     // The prover plays a first visit: letters and the orb are built only when
@@ -49,8 +60,9 @@ bool inertType(const MapRecord& r) {
     if (r.type == "Spawn") return r.name("spawnType", "A") == "LevelText";
     return false;
 }
+bool shipOrder(const std::string& event) { return event.rfind("ship", 0) == 0; }
 bool movesHer(const std::string& event) {
-    return event == "scaleSpeed" || event == "stopRunning" || event == "disableInput";
+    return event == "scaleSpeed" || event == "stopRunning" || event == "disableInput" || shipOrder(event);
 }
 bool takesInput(const std::string& event) {
     return event == "triggerStory" || event == "results" || event == "resultsBoss" || event == "comm" ||
@@ -61,9 +73,7 @@ const char* const kTriggerEvents[] = {"loop",         "bossPhase2",  "bossPhase3
                                       "shipTrackEnd", "comm",        "results",         "resultsBoss",  "scaleSpeed",
                                       "levelComplete", "startLevel", "triggerStory",    "bossMusic",    "stopRunning",
                                       "disableInput"};
-bool bossOrShipEvent(const std::string& e) {
-    return e.rfind("boss", 0) == 0 || e.rfind("ship", 0) == 0;
-}
+bool bossEvent(const std::string& e) { return e.rfind("boss", 0) == 0; }
 
 uint64_t fnv(uint64_t h, const std::string& s) {
     for (unsigned char c : s) {
@@ -200,6 +210,7 @@ struct Sim::Snap {
     bool held;
     std::vector<bool> triggered;
     std::vector<std::pair<const LevelObject*, std::function<void()>>> kept;  // see keep()
+    std::shared_ptr<World::Snap> world;
 };
 
 Sim::Sim(const Variant& v) {
@@ -212,8 +223,15 @@ Sim::Sim(const Variant& v) {
     mapLoader::resetState();
     objectFactory::clear();
     inert.clear();
+    level::internal::data().active.clear();
     hero_ = std::make_unique<Character>(&host);
     level::setPlayer(hero_.get());
+    // The shooters' world: the pool, the ships (a mode with enemies) and the random stream.
+    eng::rng::game().seed(1);
+    bulletManager::init();
+    enemyManager::init("modeTest");
+    world_ = std::make_unique<World>(
+        std::vector<ObjectList*>{&active_, &objectFactory::pending(), &level::internal::data().active});
     hero_->polarity = v.colour;
     hero_->scaleSpeed = v.scale;
     std::vector<std::string> tested = {v.name()};
@@ -234,12 +252,12 @@ Sim::Sim(const Variant& v) {
         for (size_t i = 1; i < lines->size(); ++i) {
             auto r = mapLoader::parseRecord((*lines)[i]);
             if (!r) continue;
-            bool ok = runsType(r->type) || inertType(*r);
+            bool ok = runsRecord(*r) || inertType(*r);
             if (r->type == "Trigger") {
                 std::string e = r->name("triggerName");
                 bool known = false;
                 for (const char* k : kTriggerEvents) known = known || e == k;
-                ok = known && !bossOrShipEvent(e);
+                ok = known && !bossEvent(e);
             }
             if (!ok) {
                 std::string what = r->type == "Trigger" ? "Trigger " + r->name("triggerName") : r->type;
@@ -248,8 +266,11 @@ Sim::Sim(const Variant& v) {
                 for (const std::string& u : unprovable_) seen = seen || u == what;
                 if (!seen) unprovable_.push_back(what);
             }
-            // A wheel has both colours whatever its record says.
-            if (r->has("polarity") || r->type == "BigWheel" ||
+            // A wheel has both colours whatever its record says; a shooter
+            // without a colour (red bombs, colourless bullets) needs her choice too.
+            const bool shooter = r->type == "Turret" || r->type == "Fountain" || r->type == "Firework" ||
+                                 r->type == "Bomb" || r->type == "BombDrop" || shipSpawn(*r);
+            if (r->has("polarity") || r->type == "BigWheel" || shooter ||
                 (!runsType(r->type) && r->type != "Trigger" && !inertType(*r)))
                 coloured_ = true;
         }
@@ -261,8 +282,13 @@ Sim::Sim(const Variant& v) {
 }
 
 Sim::~Sim() {
+    enemyManager::clean();
+    bulletManager::clean();
     for (auto& o : active_) o->clean();
     active_.clear();
+    for (auto& o : level::internal::data().active) o->clean();
+    level::internal::data().active.clear();
+    world_.reset();
     inert.clear();
     objectFactory::clear();
     physicsManager::reset();
@@ -348,7 +374,7 @@ void Sim::step() {
             std::unique_ptr<LevelObject> obj = std::move(pending[i]);
             pending.erase(pending.begin() + static_cast<long>(i));
             const MapRecord& r = obj->properties;
-            bool run = runsType(r.type) || (r.type == "Trigger" && movesHer(r.name("triggerName")));
+            bool run = runsRecord(r) || (r.type == "Trigger" && movesHer(r.name("triggerName")));
             if (run) {
                 obj->init();
                 if (auto put = keep(obj.get())) born_[obj.get()] = std::move(put);
@@ -372,7 +398,15 @@ void Sim::step() {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i)
         if (!active_[i]->hidden) active_[i]->update(DT);
+    // Bombs the ships dropped live in the level's own list.
+    auto& spawned = level::internal::data().active;
+    const size_t made = spawned.size();
+    for (size_t i = 0; i < made; ++i)
+        if (!spawned[i]->hidden) spawned[i]->update(DT);
+    bulletManager::update(DT);
+    enemyManager::update(DT);
     hero_->updateAfter(DT);
+    level::updateScroll();
     ++frame_;
 }
 
@@ -425,6 +459,7 @@ std::shared_ptr<Sim::Snap> Sim::save() const {
     s->cursorBody = c < bodies.size() ? bodies[c] : nullptr;
     s->frame = frame_;
     s->held = held_;
+    s->world = world_->save();
     for (const auto& o : active_)
         if (auto* t = dynamic_cast<const Trigger*>(o.get())) s->triggered.push_back(t->triggered);
     for (const auto& o : active_)
@@ -471,6 +506,7 @@ void Sim::restore(const Snap& s) {
     physicsManager::setSweepCursor(at);
     frame_ = s.frame;
     held_ = s.held;
+    world_->restore(*s.world);
     size_t i = 0;
     for (auto& o : active_)
         if (auto* t = dynamic_cast<Trigger*>(o.get())) t->triggered = i < s.triggered.size() ? s.triggered[i++] : false;
@@ -510,6 +546,7 @@ uint64_t Sim::stateHash() const {
     mix(h.polarity == "red");
     mix(h.lastDownDirection);
     x = fnv(x, h.state);
+    mix(static_cast<long long>(world_->hash()));
     for (const auto& o : active_) {
         if (auto* t = dynamic_cast<const Trigger*>(o.get())) mix(t->triggered);
         else if (auto v = tell(o.get())) mix(*v);

@@ -14,6 +14,7 @@
 
 #include "level/Character.h"
 #include "level/levelObject.h"
+#include "world.h"
 
 namespace prove {
 
@@ -99,6 +100,7 @@ private:
     bool coloured_ = false;
     uint64_t recordKey_ = 0;
     std::vector<std::string> unprovable_;
+    std::unique_ptr<World> world_;
 };
 
 struct Outcome {
