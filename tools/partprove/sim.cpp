@@ -506,6 +506,8 @@ void Sim::restore(const Snap& s) {
     physicsManager::setSweepCursor(at);
     frame_ = s.frame;
     held_ = s.held;
+    // The scroll the display showed at the end of that frame (screen-space bullets read it).
+    level::updateScroll();
     world_->restore(*s.world);
     size_t i = 0;
     for (auto& o : active_)
