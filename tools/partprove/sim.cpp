@@ -15,7 +15,12 @@
 #include "level/mapLoader.h"
 #include "level/objectFactory.h"
 #include "level/physicsManager.h"
+#include "level/Spawn.h"
 #include "objects/BigWheel.h"
+#include "objects/Bomb.h"
+#include "objects/BombDrop.h"
+#include "objects/Firework.h"
+#include "objects/Turret.h"
 #include "objects/Boost.h"
 #include "objects/Coin.h"
 #include "objects/Door.h"
@@ -124,6 +129,42 @@ std::function<void()> keep(LevelObject* o) {
             d->state = state;
             d->velocityY = vy;
         };
+    // The shooters: a gun's shot clock and colour, a rocket's flight, a
+    // bomb's flight or kick, a dropper's clock, whether a spawn has fired.
+    if (auto* t = dynamic_cast<Turret*>(o))
+        return [t, time = t->currentTime, polarity = t->polarity, first = t->firstUpdate] {
+            t->currentTime = time;
+            t->polarity = polarity;
+            t->firstUpdate = first;
+        };
+    if (auto* f = dynamic_cast<Firework*>(o))
+        return [f, state = f->state, x = f->x, y = f->y, r = f->rotation, vx = f->velocityX, vy = f->velocityY,
+                t = f->flightTime] {
+            f->state = state;
+            f->x = x;
+            f->y = y;
+            f->rotation = r;
+            f->velocityX = vx;
+            f->velocityY = vy;
+            f->flightTime = t;
+        };
+    if (auto* b = dynamic_cast<Bomb*>(o))
+        return [b, state = b->state, t = b->currentTime, vx = b->velocityX, vy = b->velocityY, x = b->x, y = b->y,
+                bounds = b->bounds] {
+            b->state = state;
+            b->currentTime = t;
+            b->velocityX = vx;
+            b->velocityY = vy;
+            b->x = x;
+            b->y = y;
+            b->bounds = bounds;
+        };
+    if (auto* d = dynamic_cast<BombDrop*>(o))
+        return [d, t = d->dropTime, first = d->firstUpdate] {
+            d->dropTime = t;
+            d->firstUpdate = first;
+        };
+    if (auto* s = dynamic_cast<Spawn*>(o)) return [s, t = s->triggered] { s->triggered = t; };
     return nullptr;
 }
 
@@ -135,6 +176,7 @@ std::optional<long long> tell(const LevelObject* o) {
     if (auto* g = dynamic_cast<const Gravity*>(o)) return code(g->state);
     if (auto* h = dynamic_cast<const Boost*>(o)) return h->state == "active";
     if (auto* b = dynamic_cast<const SpringBox*>(o)) return code(b->state) + std::llround(b->stateTime * 60);
+    if (auto* b = dynamic_cast<const Bomb*>(o)) return code(b->state);
     return std::nullopt;
 }
 }  // namespace
@@ -231,7 +273,8 @@ Sim::Sim(const Variant& v) {
     bulletManager::init();
     enemyManager::init("modeTest");
     world_ = std::make_unique<World>(
-        std::vector<ObjectList*>{&active_, &objectFactory::pending(), &level::internal::data().active});
+        std::vector<ObjectList*>{&active_, &objectFactory::pending(), &level::internal::data().active},
+        &level::internal::data().active, keep);
     hero_->polarity = v.colour;
     hero_->scaleSpeed = v.scale;
     std::vector<std::string> tested = {v.name()};

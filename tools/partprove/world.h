@@ -1,8 +1,9 @@
 #pragma once
 // The shooters' side of a rewind: the bullet pool, the ships, the game's
-// random stream, each shooter's own clock and state, and which bombs the
-// level has spawned so far. The terrain side (what has been read and
-// initialised) is left as it is, as the prover always has.
+// random stream, which bombs the level has spawned so far and the order of
+// the object lists. What has been read and initialised stays (objects that
+// came into play later are put back as they came); a bomb spawned after the
+// snapshot leaves the lists, since its branch is no longer being played.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,19 +19,25 @@ namespace prove {
 
 using ObjectList = std::vector<std::unique_ptr<LevelObject>>;
 
+// What an object must have put back on a rewind, as a closure (none for an
+// object that keeps nothing between frames).
+using Keeper = std::function<std::function<void()>(LevelObject*)>;
+
 class World {
 public:
-    // The lists the level's objects live in: the Sim's active list, the
-    // factory's pending list and the level's own (bombs from ships).
-    explicit World(std::vector<ObjectList*> lists) : lists_(std::move(lists)) {}
+    // The lists the level's objects live in, in the order they were at the
+    // snapshot; `own` is the level's own list (bombs from ships), whose
+    // objects' state the world keeps itself with the keeper.
+    World(std::vector<ObjectList*> lists, ObjectList* own, Keeper keeper)
+        : lists_(std::move(lists)), own_(own), keeper_(std::move(keeper)) {}
     ~World();
 
     struct Snap {
         bulletManager::State bullets;
         std::shared_ptr<const enemyManager::State> ships;
         eng::rng::Stream random;
-        std::vector<std::function<void()>> objects;      // each puts one object back
-        std::vector<std::vector<LevelObject*>> spawned;  // per list
+        std::vector<std::function<void()>> objects;    // the own list's objects put back
+        std::vector<std::vector<LevelObject*>> order;  // per list, every object
     };
     std::shared_ptr<Snap> save() const;
     void restore(const Snap& s);
@@ -39,6 +46,8 @@ public:
 
 private:
     std::vector<ObjectList*> lists_;
+    ObjectList* own_;
+    Keeper keeper_;
     // Bombs spawned in a branch that a rewind took out of the lists; a later
     // rewind may bring them back.
     std::unordered_map<LevelObject*, std::unique_ptr<LevelObject>> aside_;
