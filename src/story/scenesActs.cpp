@@ -123,10 +123,10 @@ void loadScene4() {
     // The shout comes with its own sound.
     setTextBox(4, storyManager::loadText(Lines{"NONSENSE!"}, 250, global::FAR_BOTTOM - 22, "blue", 24)).setNoSound();
     barText(5, Lines{"You told me to run from them. You called me every night, you sent me those files,", "you made me trust you again. And all that time you were one of them?", "Why should I believe a single word now?"}, "blue");
-    barText(6, Lines{"Mum and Dad."}, "red");
-    barText(7, Lines{"Mum and Dad worked here, before the accident. The Institute called it a fire.", "It wasn't. They were testing the first suit, and the suit did not answer them.", "I joined to find out why. I found out."}, "red");
-    barText(8, Lines{"And you let them put me in the same suit. You let them try."}, "blue");
-    barText(9, Lines{"I made sure it would answer you, only you. That's why they need you, and they can't", "keep you. Take the vat line down. It's the last thing that can still switch like you."}, "red");
+    barText(6, Lines{"Hear me out."}, "red");
+    barText(7, Lines{"I made sure this suit would answer you and only you. That's why they need you,", "and why they can't keep you. Take the vat line down. It's the last thing here", "that can still switch like you."}, "red");
+    barText(8, Lines{"And you let them put me in that suit, knowing all of this?!"}, "blue");
+    barText(9, Lines{"Mum and Dad worked here, before the accident. They tested the very first suit. It did", "not answer them. The Institute called it a fire. I joined to find out why. I did."}, "red");
     covered(10, Lines{"I honestly don't know who you are anymore.", "I don't know if I ever knew.", "But I'll take the vat down. For them."}, "blue", global::SCREEN_WIDTH * 0.5 - 80, 100);
     covered(11, Lines{"That is all I ask. I will be waiting for", "you on the other side of the plant.", "After that, you never have to see me."}, "red", global::SCREEN_WIDTH * 0.5 - 80, 160);
     covered(12, Lines{"We will see..."}, "blue", global::SCREEN_WIDTH * 0.5 - 80, 230);
@@ -174,11 +174,11 @@ void loadScene6() {
     auto ship = storyManager::loadPanelBottom(art("4-01_ship.png"), 928 * S, 555 * S);
     at(ship, 300, global::FAR_TOP + 10);
     setPanel(5, ship);
-    barText(1, Lines{"That's the airfield. The ship is ready..."}, "red");
+    barText(1, Lines{"That's the airfield. And that's the ship."}, "red");
     barText(2, Lines{"Then I'd better get there first."}, "blue");
     barText(3, Lines{"They have put every machine they have left between you and that runway, sis.", "Turrets, drones, the lot. Stay on the ground as long as you can, and keep", "switching. Their guns only know one colour at a time."}, "red");
     barText(4, Lines{"I ran their courses for two years. Now they'll see what they really trained."}, "blue");
-    barText(5, Lines{"I'll be in the air above you. When the ship moves, I'll follow it. Go, now!", "And sis... thank you."}, "red");
+    barText(5, Lines{"Clear me a path to that ship, and I'll send it where they can never follow.", "And sis... thank you."}, "red");
 }
 
 void loadEnding() {
@@ -199,11 +199,11 @@ void loadEnding() {
     setPanel(14, storyManager::loadPanel("sprites/UI/lvl_blur.png", 720 * S, 89 * S));
     storyManager::resetEnding();
     barText(6, Lines{"It's finished."}, "blue");
-    barText(7, Lines{"The prototype is down, the files are gone, and the Institute has nothing left."}, "red");
+    barText(7, Lines{"I've set the prototype to fly out over the sea. Nobody will ever use it again."}, "red");
     barText(8, Lines{"And you? You said you'd go. Is that still what you want to do, then?"}, "blue");
     barText(9, Lines{"It was."}, "red");
     barText(10, Lines{"Then stay. Not for them and not for the suit. For us. We're all that's left."}, "blue");
-    barText(11, Lines{"OK. I'll stay. Someone has to fix this kitchen tap."}, "red");
+    barText(11, Lines{"OK. I'll stay. Someone has to fix that kitchen tap."}, "red");
     barText(12, Lines{"Home, then."}, "blue");
 }
 
