@@ -34,18 +34,18 @@ void Bomb::init() {
     if (polarity.empty()) polarity = "red";
     x = centreX();
     y = centreY();
-    body = pooledArt::borrow(polarity == "red" ? "bomb_red" : "bomb_blue");
-    if (body) {
-        body->rotation = eng::rng::random() * 360;
-        pooledArt::place(body, x, y, true);
-        level::addObject(body, 2);
+    image = pooledArt::borrow(polarity == "red" ? "bomb_red" : "bomb_blue");
+    if (image) {
+        image->rotation = eng::rng::random() * 360;
+        pooledArt::place(image, x, y, true);
+        level::addObject(image, 2);
     }
     refreshBounds();
 }
 
 void Bomb::vanish(const std::string& newState) {
     state = newState;
-    if (body) body->isVisible = false;
+    if (image) image->isVisible = false;
 }
 
 void Bomb::update(double dt) {
@@ -68,9 +68,9 @@ void Bomb::update(double dt) {
             bounds.y += dy;
             if (y > global::FAR_BOTTOM + MARGIN) vanish("offScreen");
         }
-        if (body) {
-            body->x = x;
-            body->y = y;
+        if (image) {
+            image->x = x;
+            image->y = y;
         }
         Character* hero = level::getPlayer();
         if (state == "active" && hero && hero->canTakeDamage() &&
@@ -88,9 +88,9 @@ void Bomb::update(double dt) {
         // still meet the boss or a solid in that frame.
         x += velocityX * dt;
         y += velocityY * dt;
-        if (body) {
-            body->x = x;
-            body->y = y;
+        if (image) {
+            image->x = x;
+            image->y = y;
         }
         if (y < global::FAR_TOP - MARGIN || y > global::FAR_BOTTOM + MARGIN) vanish("offScreen");
         Boss* boss = level::getCurrentBoss();
@@ -128,22 +128,22 @@ void Bomb::bounceBomb(std::optional<double> angleOffset, std::optional<double> s
     velocityY = std::cos(a) * KICK_SPEED * k;
     Character* hero = level::getPlayer();
     if (hero && hero->getDownDirection() < 0) velocityY = -velocityY;
-    if (body) level::addObject(body, 5);
+    if (image) level::addObject(image, 5);
     gameStatsManager::addStat("bombs", 1);
     levelAudio::playSound("bomb_touch");
     if (hero) hero->absorbDamage();
 }
 
 void Bomb::hide(bool hidden) {
-    if (body) body->isVisible = !hidden;
+    if (image) image->isVisible = !hidden;
 }
 
-void Bomb::clean() { pooledArt::giveBack(body); }
+void Bomb::clean() { pooledArt::giveBack(image); }
 
 void Bomb::reset() {
     x = centreX();
     y = centreY();
-    if (body) pooledArt::place(body, x, y, true);
+    if (image) pooledArt::place(image, x, y, true);
     state = "active";
     currentTime = 0;
     refreshBounds();

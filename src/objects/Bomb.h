@@ -25,6 +25,9 @@ public:
     void hide(bool hidden) override;
     void clean() override;
     void reset() override;
+    // Where it is now: a thrown bomb comes to rest far from its record, and
+    // the level must not take it for passed while it still lies ahead.
+    std::optional<Extent> body() const override { return Extent{x, bounds.xMax - bounds.xMin}; }
 
     // The kick; a given angle offset and spread factor replace those of the
     // current boss (the final boss aims a bomb it has just made).
@@ -38,7 +41,7 @@ public:
     std::string polarity = "red";
     double x = 0, y = 0;  // the centre, level units
     Bounds bounds;
-    eng::DisplayObjectPtr body;
+    eng::DisplayObjectPtr image;
 
 private:
     double centreX() const { return properties.x + properties.width / 2; }

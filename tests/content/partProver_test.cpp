@@ -4,6 +4,8 @@
 // witness is searched again and written anew.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
@@ -82,7 +84,13 @@ TEST(PartProver, EveryShippedPartIsProvenFromItsWitnesses) {
     std::printf("%s\n", lastLine(r.output).c_str());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(" 0 failed"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(" 0 not provable yet"), std::string::npos) << r.output;
+    // Only the boss arenas may be beyond the part prover: their fights are
+    // proven whole by the fight witnesses (tests/bosses/bossFight_test.cpp).
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("not provable yet (") != std::string::npos) {
+            EXPECT_EQ(line.rfind("maps/boss", 0), 0u) << line;
+        }
     // A witness that had to be searched again is written for committing.
     if (r.output.find(" 0 searched (") == std::string::npos)
         ADD_FAILURE() << "witnesses are stale; new ones are in " << out << "\n" << r.output;

@@ -54,7 +54,8 @@ bool endlessPool(const std::string& path) {
     size_t slash = rel.find('/');
     if (slash == std::string::npos) return false;
     std::string folder = rel.substr(0, slash);
-    return folder != "terrain" && folder != "story" && folder != "intro";
+    // The boss arenas (boss/, boss1/ ...) belong to their story levels only.
+    return folder != "terrain" && folder != "story" && folder != "intro" && folder.rfind("boss", 0) != 0;
 }
 
 }  // namespace
