@@ -251,7 +251,7 @@ State save() {
 
 void restore(const State& s) {
     Pool& p = pool();
-    if (!p.ready) return;
+    if (!p.ready || (s.live.empty() && p.live.empty())) return;
     for (int i : p.live) park(i);
     // The idle list is rebuilt in index order: which free bullet a shot takes changes nothing it does.
     std::array<bool, POOL_SIZE> inFlight{};

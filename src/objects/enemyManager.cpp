@@ -27,6 +27,9 @@ struct Manager {
     std::vector<Entry> active;
     std::array<std::unique_ptr<Boss>, NUM_BOSSES> bosses;
     bool firingSound = false;
+    // No ship has flown yet in this level: every rewind point looks the same.
+    bool untouched = true;
+    std::shared_ptr<const struct State> untouchedState;
 };
 Manager& m() {
     static Manager s;
@@ -96,6 +99,8 @@ void init(const std::string& modeName) {
     s.active.clear();
     for (auto& b : s.bosses) b.reset();
     s.firingSound = false;
+    s.untouched = true;
+    s.untouchedState.reset();
 }
 
 void update(double dt) {
@@ -185,6 +190,7 @@ void SpawnEnemy(const std::string& type, const MapRecord& record) {
     }
     Ship* ship = it->second.back();
     it->second.pop_back();
+    s.untouched = false;
     ship->reset(record);
     s.active.push_back({ship, nullptr});
 }
@@ -266,32 +272,49 @@ struct ShipState {
 
 struct State {
     std::vector<ShipState> ships;
-    std::map<std::string, std::vector<int>> pools;
+    std::vector<int> pools;   // the free ships of each type in kPools order, each run led by its length
     std::vector<int> active;  // ship indices; bosses are left where they are
 };
 
+namespace {
+int indexOf(const Ship* ship) {
+    const auto& ships = m().ships;
+    for (size_t i = 0; i < ships.size(); ++i)
+        if (ships[i].get() == ship) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
 std::shared_ptr<const State> save() {
+    Manager& s = m();
+    if (s.untouched && s.untouchedState) return s.untouchedState;
     auto out = std::make_shared<State>();
-    const Manager& s = m();
-    std::map<const Ship*, int> index;
-    for (size_t i = 0; i < s.ships.size(); ++i) {
-        const Ship& sh = *s.ships[i];
-        index[&sh] = static_cast<int>(i);
+    out->ships.reserve(s.ships.size());
+    for (const auto& p : s.ships) {
+        const Ship& sh = *p;
         out->ships.push_back({sh.state, sh.currentTime, sh.currentFrame, sh.spawnTime, sh.xVelocity, sh.yVelocity,
                               sh.xOffset, sh.yOffset, sh.angle, sh.spawnRate, sh.fireTime, sh.polarity, sh.scale,
                               sh.angleOffset, sh.alternate, sh.noCollide, sh.firing, sh.body->x, sh.body->y,
                               sh.body->rotation, sh.body->xScale, sh.body->yScale, sh.body->isVisible});
     }
-    for (const auto& [type, pool] : s.pools)
-        for (const Ship* sh : pool) out->pools[type].push_back(index[sh]);
+    out->pools.reserve(s.ships.size() + kPools.size());
+    for (const auto& [type, count] : kPools) {
+        auto it = s.pools.find(type);
+        const std::vector<Ship*>* pool = it == s.pools.end() ? nullptr : &it->second;
+        out->pools.push_back(pool ? static_cast<int>(pool->size()) : 0);
+        if (pool)
+            for (const Ship* sh : *pool) out->pools.push_back(indexOf(sh));
+    }
     for (const Entry& e : s.active)
-        if (e.ship) out->active.push_back(index[e.ship]);
+        if (e.ship) out->active.push_back(indexOf(e.ship));
+    if (s.untouched) s.untouchedState = out;
     return out;
 }
 
 void restore(const State& st) {
     Manager& s = m();
     if (st.ships.size() != s.ships.size()) return;
+    if (s.untouched && &st == s.untouchedState.get()) return;
     for (size_t i = 0; i < s.ships.size(); ++i) {
         Ship& sh = *s.ships[i];
         const ShipState& v = st.ships[i];
@@ -319,11 +342,13 @@ void restore(const State& st) {
         sh.body->yScale = v.yScale;
         sh.body->isVisible = v.visible;
     }
-    for (auto& [type, pool] : s.pools) {
+    size_t at = 0;
+    for (const auto& [type, count] : kPools) {
+        auto& pool = s.pools[type];
         pool.clear();
-        auto it = st.pools.find(type);
-        if (it != st.pools.end())
-            for (int i : it->second) pool.push_back(s.ships[static_cast<size_t>(i)].get());
+        if (at >= st.pools.size()) continue;
+        const int n = st.pools[at++];
+        for (int k = 0; k < n && at < st.pools.size(); ++k) pool.push_back(s.ships[static_cast<size_t>(st.pools[at++])].get());
     }
     std::vector<Entry> bosses;
     for (const Entry& e : s.active)

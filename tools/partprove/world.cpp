@@ -43,6 +43,24 @@ void World::restore(const Snap& s) {
     eng::rng::game() = s.random;
     for (size_t l = 0; l < lists_.size() && l < s.order.size(); ++l) {
         ObjectList& list = *lists_[l];
+        const auto& order = s.order[l];
+        // Mostly the list still starts as it was and has only grown: set aside
+        // the spawned bombs among the newcomers and keep the rest.
+        bool prefix = list.size() >= order.size();
+        for (size_t i = 0; prefix && i < order.size(); ++i) prefix = list[i].get() == order[i];
+        if (prefix) {
+            size_t w = order.size();
+            for (size_t i = order.size(); i < list.size(); ++i) {
+                if (spawnedBomb(list[i].get())) {
+                    LevelObject* raw = list[i].get();
+                    aside_[raw] = std::move(list[i]);
+                } else {
+                    list[w++] = std::move(list[i]);
+                }
+            }
+            list.resize(w);
+            continue;
+        }
         std::unordered_map<LevelObject*, std::unique_ptr<LevelObject>> now;
         std::vector<LevelObject*> later;  // came into the list after the snapshot
         for (auto& o : list) {
