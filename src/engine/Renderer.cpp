@@ -28,10 +28,15 @@ public:
         if (!t) return;
         SDL_Color c = color(tint, alpha);
         if (c.a == 0) return;
-        use(t, blend);
         Matrix pm = view_ * m;
         double tw = ref.width(), th = ref.height();
         if (tw <= 0 || th <= 0) return;
+        // Unrotated at one texel per pixel (scenery, tiles, most images at
+        // their variant's scale): the nearest texel is what linear filtering
+        // would give, at a fraction of a software rasteriser's cost.
+        const bool oneToOne = pm.b == 0 && pm.c == 0 && std::fabs(std::fabs(pm.a * (x1 - x0)) - sw) < 0.5 &&
+                              std::fabs(std::fabs(pm.d * (y1 - y0)) - sh) < 0.5;
+        use(t, blend, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         float u0 = float(sx / tw), v0 = float(sy / th), u1 = float((sx + sw) / tw), v1 = float((sy + sh) / th);
         const Point q[4] = {pm.apply(x0, y0), pm.apply(x1, y0), pm.apply(x1, y1), pm.apply(x0, y1)};
         for (const auto& p : q)
@@ -64,6 +69,12 @@ public:
     void flush() {
         if (indices_.empty()) return;
         if (tex_) {
+            SDL_ScaleMode current = SDL_ScaleModeLinear;
+            if (SDL_GetTextureScaleMode(tex_, &current) == 0 && current != scale_) {
+                // The mode applies at once: what is queued with the old one goes first.
+                SDL_RenderFlush(r_);
+                SDL_SetTextureScaleMode(tex_, scale_);
+            }
             SDL_SetTextureBlendMode(tex_, blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         } else {
             SDL_SetRenderDrawBlendMode(r_, blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -85,11 +96,12 @@ private:
         double a = std::clamp(alpha, 0.0, 1.0) * c.a;
         return SDL_Color{c.r, c.g, c.b, static_cast<uint8_t>(std::lround(a))};
     }
-    void use(SDL_Texture* t, BlendMode b) {
-        if (t != tex_ || b != blend_) {
+    void use(SDL_Texture* t, BlendMode b, SDL_ScaleMode scale = SDL_ScaleModeLinear) {
+        if (t != tex_ || b != blend_ || scale != scale_) {
             flush();
             tex_ = t;
             blend_ = b;
+            scale_ = scale;
         }
     }
     void push(Point p, SDL_Color c, float u, float v) {
@@ -100,6 +112,7 @@ private:
     Matrix view_;
     SDL_Texture* tex_ = nullptr;
     BlendMode blend_ = BlendMode::Normal;
+    SDL_ScaleMode scale_ = SDL_ScaleModeLinear;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 };
