@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bosses/Boss1.h"
 #include "objectWorld.h"
 #include "objects/Bomb.h"
 #include "objects/Ship.h"
@@ -29,7 +30,8 @@ protected:
         objectFactory::registerBuiltInTypes();  // the game's own bosses first, so this one replaces boss 1
         enemyManager::registerBoss(1, [] { return std::make_unique<TestBoss>(); });
     }
-    void TearDown() override { enemyManager::registerBoss(1, nullptr); }
+    // The game's own first boss again, for the tests that play its fight.
+    void TearDown() override { enemyManager::registerBoss(1, [] { return std::make_unique<Boss1>(); }); }
     TestBoss* boss() { return static_cast<TestBoss*>(enemyManager::getBoss(1)); }
 };
 

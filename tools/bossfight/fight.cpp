@@ -59,9 +59,9 @@ ArenaResources::ArenaResources(const std::string& resources, int level) {
 
 ArenaResources::~ArenaResources() { eng::test::removeTree(dir_); }
 
-Game::Game(const std::string& resources, int level, uint64_t seed) : level_(level) {
+Game::Game(const std::string& resources, int level, uint64_t seed, bool render) : level_(level) {
     eng::Config c = eng::test::Harness::defaultConfig();
-    c.render = false;
+    c.render = render;
     c.seed = seed;
     c.resources = resources;
     h_ = std::make_unique<eng::test::Harness>(c);
@@ -136,12 +136,26 @@ std::vector<Act> Script::actsBefore(long frame) const {
     return it == acts_.end() ? std::vector<Act>{} : it->second;
 }
 
-bool replay(const std::string& resources, int level, const std::string& text, long maxFrames, std::string* report) {
+bool replay(const std::string& resources, int level, const std::string& text, long maxFrames, std::string* report,
+            const std::string& shots) {
     Script script(text);
     ArenaResources arena(resources, level);
-    Game g(arena.dir(), level);
+    Game g(arena.dir(), level, 1, !shots.empty());
     const long start = g.frame();
-    while (g.frame() - start < maxFrames && !g.won()) g.step(script.actsBefore(g.frame() + 1));
+    std::string state;
+    long since = 0;
+    while (g.frame() - start < maxFrames && !g.won()) {
+        g.step(script.actsBefore(g.frame() + 1));
+        if (shots.empty()) continue;
+        const std::string now = g.bossState();
+        if (now != state) state = now, since = 0;
+        ++since;
+        if (!state.empty() && (since == 60 || since % 300 == 0)) {
+            std::ostringstream name;
+            name << shots << "/level" << level << "_" << g.frame() - start << "_" << state << ".png";
+            g.capture(name.str());
+        }
+    }
     if (report) {
         std::ostringstream s;
         s << "frames " << g.frame() - start << ", boss " << g.bossState() << " health " << g.bossHealth()

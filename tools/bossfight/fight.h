@@ -28,7 +28,8 @@ enum class Act : char { Press = 'J', Release = 'R', Switch = 'S' };
 // The level screen of the story level from its first frame.
 class Game {
 public:
-    Game(const std::string& resources, int level, uint64_t seed = 1);
+    Game(const std::string& resources, int level, uint64_t seed = 1, bool render = false);
+    bool capture(const std::string& png) { return h_->capture(png); }
     ~Game();
     // Delivers the acts before the next frame, then runs it.
     void step(const std::vector<Act>& acts);
@@ -60,7 +61,9 @@ private:
 };
 
 // Replays an input script; answers whether the fight was won, within maxFrames.
+// With shots, the stage is drawn and captured into that folder a second into
+// every boss state and every five seconds of a phase.
 bool replay(const std::string& resources, int level, const std::string& script, long maxFrames,
-            std::string* report = nullptr);
+            std::string* report = nullptr, const std::string& shots = "");
 
 }  // namespace fight

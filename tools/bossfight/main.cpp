@@ -1,6 +1,7 @@
 // bossfight: finds and checks the witness of a story level's boss fight.
 //   bossfight --resources build/resources --level 10 --out content/witnesses/fights/level10.txt
 //   bossfight --resources build/resources --level 10 --check content/witnesses/fights/level10.txt
+//   ... --check FILE --shots DIR   # and captures of each boss state along the way
 //
 // The search plays the fight once, frame by frame, in the game's own level
 // screen. Between frames a plain rule plays her colour: ahead of a bomb she
@@ -268,7 +269,7 @@ int search(const std::string& resources, int level, const std::string& outPath) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string resources, out, check;
+    std::string resources, out, check, shots;
     int level = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
         else if (a == "--level") level = std::stoi(argv[i + 1]);
         else if (a == "--out") out = argv[i + 1];
         else if (a == "--check") check = argv[i + 1];
+        else if (a == "--shots") shots = argv[i + 1];
     }
     if (resources.empty() || (out.empty() && check.empty())) {
         std::cerr << "usage: bossfight --resources DIR --level N (--out FILE | --check FILE)\n";
@@ -286,7 +288,7 @@ int main(int argc, char** argv) {
         std::stringstream text;
         text << in.rdbuf();
         std::string report;
-        bool ok = fight::replay(resources, level, text.str(), kMaxFrames, &report);
+        bool ok = fight::replay(resources, level, text.str(), kMaxFrames, &report, shots);
         std::cout << check << ": " << (ok ? "won" : "NOT won") << " (" << report << ")\n";
         return ok ? 0 : 1;
     }
