@@ -11,7 +11,11 @@
 #include "level/levelManager.h"
 #include "services/audioManager.h"
 #include "services/menuDebug.h"
+#include "frame/screenModule.h"
+#include "story/StoryScript.h"
 #include "story/commScreen.h"
+#include "story/cutscene.h"
+#include "story/storyManager.h"
 
 namespace {
 
@@ -224,6 +228,45 @@ TEST_F(CommWindow, PortraitsFollowTheMode) {
     dump = h.dump();
     EXPECT_EQ(dump.find("teonisuitpic"), std::string::npos);
     EXPECT_NE(dump.find("teonipic"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// On the cutscene screen a commWindow step moves the dialogue itself; the
+// screen then leaves it alone, so its lines type one tick a frame there too.
+TEST_F(CommWindow, TheCutsceneScreenMovesTheDialogueOnceAFrame) {
+    ScreenModule& screen = cutscene::screen();
+    global::CURRENT_SCREEN = &screen;
+    screen.init(99, {});  // no scene: the story below stands in for one
+    const StoryScript s = {story::showCommWindow(), story::commWindow()};
+    storyManager::playScript(s);
+    auto step = [&] {
+        h.frame();
+        screen.update(F);
+    };
+    for (int i = 0; i < 120 && !commScreen::bottomBox()->isPlaying(); ++i) step();
+    ASSERT_TRUE(commScreen::bottomBox()->isPlaying());
+    const std::string row = commScreen::dialogue(1)[0].text[0];
+    std::vector<size_t> shown;
+    for (int i = 0; i < 3; ++i) {
+        step();
+        shown.push_back(commScreen::bottomBox()->textLines()[0]->text().size());
+    }
+    EXPECT_EQ(shown, (std::vector<size_t>{5, 9, 13})) << row;
+    // Without the story's step the screen moves it: still once a frame.
+    storyManager::hide();
+    commScreen::show(1, true);
+    for (int i = 0; i < 120 && !commScreen::bottomBox()->isPlaying(); ++i) step();
+    shown.clear();
+    for (int i = 0; i < 3; ++i) {
+        step();
+        shown.push_back(commScreen::bottomBox()->textLines()[0]->text().size());
+    }
+    EXPECT_EQ(shown, (std::vector<size_t>{5, 9, 13}));
+    screen.clean();
+    global::CURRENT_SCREEN = nullptr;
 }
 
 }  // namespace
