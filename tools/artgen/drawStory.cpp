@@ -818,7 +818,8 @@ void registerStory(Registry& r) {
         (void)g;
     }, true);
     registerPanel(r, "4-01d.png", [](Canvas& c, Rng&) {
-        figure(c, Person::TeoniRed, c.W * 0.3, c.H * 0.98, c.H * 0.9, 1, 1);
+        // her brother runs behind her for the ship she clears the way to
+        figure(c, Person::Dorran, c.W * 0.3, c.H * 0.98, c.H * 0.9, 1, 1);
         figure(c, Person::TeoniBlue, c.W * 0.7, c.H * 0.98, c.H * 0.9, 1, 2);
     }, true);
     registerPanel(r, "4-01_ship.png", [](Canvas& c, Rng&) { gunship(c, c.W / 2, c.H * 0.5, c.W * 0.95, true); }, true);
