@@ -38,6 +38,10 @@ void Collision::hide(bool flag) {
     if (flag && inWorld_) {
         physicsManager::removeBody(&bodyRecord);
         inWorld_ = false;
+    } else if (!flag && !inWorld_) {
+        // Shown again (a reset, or the prover going back to an earlier frame): solid again.
+        physicsManager::addBody(&bodyRecord);
+        inWorld_ = true;
     }
     if (platformRecord && platformRecord->baseGroup) platformRecord->baseGroup->isVisible = !flag;
 }

@@ -169,10 +169,13 @@ TEST_F(ProverFixture, BeamsBurnInHerColourAndKillInTheOther) {
 
 // Objects that keep state between frames are put back with her when the
 // search goes back to try another input: a hoop that threw her in one branch
-// still throws her in the next, and a switch block made solid or passable by
-// one branch's colour is as the rewound colour left it. Each part needs one
-// switch into the object's colour; a search that kept the last branch's
-// state found wins that did not replay (the hoop: none at all).
+// still throws her in the next, a switch block made solid or passable by one
+// branch's colour is as the rewound colour left it, and a gravity zone that a
+// branch held back less had already left behind still turns her upright at
+// its end. The hoop and the bridge need one switch into the object's colour;
+// the zone drops her into a pit too wide to jump in every branch. A search
+// that kept the last branch's state found wins that did not replay (the hoop:
+// none at all).
 TEST_F(ProverFixture, StatefulMoversAreRewoundWithHer) {
     auto rec = [&](const std::string& type, int x, int y, int w, int h, const std::string& keys) {
         return std::to_string(index_[type]) + "," + std::to_string(2 * x) + "," + std::to_string(2 * y) + "," +
@@ -185,11 +188,23 @@ TEST_F(ProverFixture, StatefulMoversAreRewoundWithHer) {
     part("hoop", {{0, 96}, {544, 96}}, 40,
          rec("Boost", 48, 144, 48, 96, colour("blue") + "," + std::to_string(index_["angle"]) + ",20"));
     part("bridge", {{0, 64}, {512, 128}}, 40, rec("SwitchBlock", 64, 240, 448, 16, colour("red")));
-    for (const auto& [name, start] : {std::pair{"hoop", "red"}, {"bridge", "blue"}}) {
-        // A narrow search is enough for one switch, and quick.
-        ProverRun r = prover("--resources " + res() + " --prove maps/" + name + ".map --beam 100 --colour " + start);
-        EXPECT_EQ(r.status, 0) << name << "\n" << r.output;
-        EXPECT_NE(r.output.find("S ("), std::string::npos) << r.output;
+    // A red conveyor holding her back in red, then a red zone under a ceiling
+    // that runs on over the pit beyond the zone's end.
+    part("zone", {{256, 320}}, 64,
+         rec("Conveyor", 0, 240, 256, 80, colour("red") + "," + std::to_string(index_["direction"]) + "," +
+                                             std::to_string(index_["left"])) +
+             rec("Body", 256, -80, 768, 80, "") + rec("Gravity", 320, 0, 192, 240, colour("red")));
+    const struct {
+        const char *part, *colour;
+        bool passable;
+    } cases[] = {{"hoop", "red", true}, {"bridge", "blue", true}, {"zone", "red", false}, {"zone", "blue", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " " + c.colour);
+        // A narrow search is enough here, and quick.
+        ProverRun r = prover("--resources " + res() + " --prove maps/" + c.part + ".map --beam 100 --colour " + c.colour);
+        EXPECT_EQ(r.status, c.passable ? 0 : 1) << r.output;
+        if (c.passable) EXPECT_NE(r.output.find("S ("), std::string::npos) << r.output;
+        else EXPECT_NE(r.output.find("NOT PASSABLE"), std::string::npos) << r.output;
     }
 }
 

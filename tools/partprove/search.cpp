@@ -130,9 +130,14 @@ SearchResult search(const Variant& v, long stateBudget, size_t beam) {
             }
         }
         if (next.size() > beam) {
-            // Keep an even spread of the layer.
+            // Keep an even spread of the layer; the states left out are never
+            // stepped again, so their snapshots go at once.
             std::vector<int> kept;
             for (size_t i = 0; i < beam; ++i) kept.push_back(next[i * next.size() / beam]);
+            for (size_t i = 0, k = 0; i < next.size(); ++i) {
+                if (k < kept.size() && kept[k] == next[i]) ++k;
+                else tree[next[i]].snap.reset();
+            }
             next.swap(kept);
         }
         // Snapshots of layers left behind are no longer needed.

@@ -181,6 +181,16 @@ std::optional<long long> tell(const LevelObject* o) {
 }
 }  // namespace
 
+Sim::Kind Sim::kindOf(LevelObject* o) {
+    return {o, dynamic_cast<const Trigger*>(o) != nullptr, keep(o) != nullptr, tell(o).has_value()};
+}
+
+Sim::Kind Sim::kind(size_t n) const {
+    // Running objects keep the order they came into play in; look again only if one is out of step.
+    LevelObject* o = active_[n].get();
+    return n < kinds_.size() && kinds_[n].object == o ? kinds_[n] : kindOf(o);
+}
+
 std::string Variant::name() const {
     std::string n = path;
     if (mask) {
@@ -252,6 +262,7 @@ struct Sim::Snap {
     bool held;
     std::vector<bool> triggered;
     std::vector<std::pair<const LevelObject*, std::function<void()>>> kept;  // see keep()
+    std::vector<bool> hidden;  // per running object, in their order
     std::shared_ptr<World::Snap> world;
 };
 
@@ -421,6 +432,7 @@ void Sim::step() {
             if (run) {
                 obj->init();
                 if (auto put = keep(obj.get())) born_[obj.get()] = std::move(put);
+                kinds_.push_back(kindOf(obj.get()));
                 active_.push_back(std::move(obj));
             } else {
                 inert.push_back(std::move(obj));
@@ -503,10 +515,14 @@ std::shared_ptr<Sim::Snap> Sim::save() const {
     s->frame = frame_;
     s->held = held_;
     s->world = world_->save();
-    for (const auto& o : active_)
-        if (auto* t = dynamic_cast<const Trigger*>(o.get())) s->triggered.push_back(t->triggered);
-    for (const auto& o : active_)
-        if (auto put = keep(o.get())) s->kept.emplace_back(o.get(), std::move(put));
+    for (size_t n = 0; n < active_.size(); ++n) {
+        LevelObject* o = active_[n].get();
+        const Kind k = kind(n);
+        if (k.trigger) s->triggered.push_back(static_cast<const Trigger*>(o)->triggered);
+        if (k.keeps)
+            if (auto put = keep(o)) s->kept.emplace_back(o, std::move(put));
+        s->hidden.push_back(o->hidden);
+    }
     return s;
 }
 
@@ -552,17 +568,24 @@ void Sim::restore(const Snap& s) {
     // The scroll the display showed at the end of that frame (screen-space bullets read it).
     level::updateScroll();
     world_->restore(*s.world);
-    size_t i = 0;
-    for (auto& o : active_)
-        if (auto* t = dynamic_cast<Trigger*>(o.get())) t->triggered = i < s.triggered.size() ? s.triggered[i++] : false;
     // Objects go on while other branches are stepped: each is put back as it
     // was, or as it came into play for one that came after the snapshot.
-    size_t k = 0;
-    for (auto& o : active_) {
-        if (k < s.kept.size() && s.kept[k].first == o.get()) {
+    size_t i = 0, k = 0;
+    for (size_t n = 0; n < active_.size(); ++n) {
+        LevelObject* o = active_[n].get();
+        const Kind kd = kind(n);
+        if (kd.trigger) static_cast<Trigger*>(o)->triggered = i < s.triggered.size() ? s.triggered[i++] : false;
+        if (k < s.kept.size() && s.kept[k].first == o) {
             s.kept[k++].second();
-        } else if (auto it = born_.find(o.get()); it != born_.end()) {
-            it->second();
+        } else if (kd.keeps) {
+            if (auto it = born_.find(o); it != born_.end()) it->second();
+        }
+        // A branch that ran on ahead left objects behind it that are still
+        // in play here: a zone still to end her turn, ground still under her.
+        const bool hide = n < s.hidden.size() && s.hidden[n];
+        if (o->hidden != hide) {
+            o->hide(hide);
+            o->hidden = hide;
         }
     }
 }
@@ -592,9 +615,11 @@ uint64_t Sim::stateHash() const {
     mix(h.lastDownDirection);
     x = fnv(x, h.state);
     mix(static_cast<long long>(world_->hash()));
-    for (const auto& o : active_) {
-        if (auto* t = dynamic_cast<const Trigger*>(o.get())) mix(t->triggered);
-        else if (auto v = tell(o.get())) mix(*v);
+    for (size_t n = 0; n < active_.size(); ++n) {
+        const Kind k = kind(n);
+        if (k.trigger) mix(static_cast<const Trigger*>(active_[n].get())->triggered);
+        else if (k.tells)
+            if (auto v = tell(active_[n].get())) mix(*v);
     }
     return x;
 }

@@ -91,6 +91,14 @@ private:
     // Each running object's state as it came into play, to put back when the
     // search rewinds to before it came.
     std::unordered_map<const LevelObject*, std::function<void()>> born_;
+    // What each running object is to a rewind, found once as it comes into play.
+    struct Kind {
+        LevelObject* object;
+        bool trigger, keeps, tells;
+    };
+    static Kind kindOf(LevelObject* o);
+    Kind kind(size_t n) const;
+    std::vector<Kind> kinds_;
     std::vector<std::string> queue_;
     size_t next_ = 0;
     int frame_ = 0;
