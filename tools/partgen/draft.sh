@@ -25,7 +25,7 @@ done
 [ ${#paths[@]} -gt 0 ] || { echo "draft.sh: no paths"; exit 2; }
 declare -A seed
 todo=("${paths[@]}")
-for p in "${todo[@]}"; do seed[$p]=1; done
+for p in "${todo[@]}"; do seed[$p]=${START_SEED:-1}; done
 while [ ${#todo[@]} -gt 0 ]; do
   for p in "${todo[@]}"; do
     sed -i "\|^$p = |d" content/standins.list
@@ -37,7 +37,7 @@ while [ ${#todo[@]} -gt 0 ]; do
   next=()
   for p in "${todo[@]}"; do
     log=/tmp/draft.$(echo "$p" | tr / _)
-    if [ "$(cat "$log.rc")" = 0 ] && ! grep -q "not provable yet" "$log.log"; then
+    if [ "$(cat "$log.rc")" = 0 ] && ! grep -q "not provable yet (" "$log.log"; then
       echo "proven  $p (seed ${seed[$p]}): $(grep -o 'margin [0-9]* frames\|no input needed' "$log.log" | head -1)"
     else
       seed[$p]=$(( ${seed[$p]} + 1 ))

@@ -51,6 +51,8 @@ public:
     Draft(int seed, int difficulty) : rng_(static_cast<unsigned>(seed)), difficulty(difficulty) {}
     std::mt19937 rng_;
     int difficulty;  // 0 (gentlest) .. 9
+    double tight = 0;
+    int tier = 0;  // 0 for the gentlest tier, then "b", "c", "d"
     std::vector<std::string> lines;
     int x = 0;           // where the next obstacle may start
     int groundFrom = 0;  // the open ground run starts here
@@ -80,8 +82,9 @@ public:
     void groundFromHere(int from) { groundFrom = from; }
     // Colour the heroine should have for the next coloured obstacle: the
     // tier decides how often it changes.
-    std::string nextColour(double change) {
-        if (chance(change)) colour = other(colour);
+    std::string nextColour(double bias) {
+        // Harder tiers change colour more often; `bias` leans an obstacle one way.
+        if (chance(std::clamp(0.15 + 0.7 * tight + (bias - 0.5) * 0.4, 0.0, 0.95))) colour = other(colour);
         return colour;
     }
 };
@@ -89,9 +92,18 @@ public:
 using Motif = std::function<int(Draft&, int x)>;  // writes at x, returns the span used
 
 // --- the obstacles ---------------------------------------------------------
+// Each writes its records at x and returns the span it takes. `d.tight`
+// (0 for the gentlest tier, towards 1 for the hardest) narrows windows:
+// wider pits, closer hazards, faster wheels, more colour changes.
+
+int lerp(const Draft& d, int easy, int hard) { return easy + static_cast<int>((hard - easy) * d.tight); }
+// A value by tier: the gentlest tier, "b", "c", "d".
+int byTier(const Draft& d, std::initializer_list<int> v) {
+    return *(v.begin() + std::min<size_t>(static_cast<size_t>(d.tier), v.size() - 1));
+}
 
 int gap(Draft& d, int x) {
-    int w = d.difficulty < 3 ? 128 : d.difficulty < 6 ? 192 : 192 + 64 * d.pick(0, 0);
+    int w = byTier(d, {128, 192, 256, 256});
     d.note("a pit to jump");
     d.groundTo(x);
     d.groundFromHere(x + w);
@@ -101,48 +113,69 @@ int gap(Draft& d, int x) {
 int floatSteps(Draft& d, int x) {
     d.note("floating sections over a pit");
     d.groundTo(x);
-    int n = 1 + (d.difficulty > 4);
-    int at = x + 128;
+    int n = 1 + (d.tight > 0.4) + (d.tight > 0.8);
+    int at = x + byTier(d, {128, 192, 192, 256});
+    int y = 208;
     for (int i = 0; i < n; ++i) {
-        d.rec("Body " + std::to_string(at) + " " + std::to_string(208 - 32 * i) + " 128 32");
-        at += 256;
+        d.lines.push_back("Body " + std::to_string(at) + " " + std::to_string(y) + " 128 32");
+        y = std::clamp(y + (d.chance(0.5) ? -32 : 32), 144, 208);
+        at += 128 + byTier(d, {128, 192, 192, 256});
     }
     d.groundFromHere(at);
     return at - x;
 }
 
+int stepUp(Draft& d, int x) {
+    int h = byTier(d, {48, 80, 96, 96});
+    d.note("a ledge to jump up to");
+    d.groundTo(x);
+    int w = 128 + 64 * d.pick(0, 2);
+    d.lines.push_back("Body " + std::to_string(x) + " " + std::to_string(240 - h) + " " + std::to_string(w) + " " +
+                      std::to_string(80 + h));
+    d.groundFromHere(x + w);
+    return w;
+}
+
+std::string laserAt(Draft& d, int x, const std::string& c, bool fromFloor) {
+    if (fromFloor) return "Laser " + std::to_string(x) + " 220 16 16 angle=180 post=0 collide" + d.pol(c);
+    return "Laser " + std::to_string(x) + " 8 16 16 angle=0 post=0 collide" + d.pol(c);
+}
+
 int laserDown(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
-    d.note("a beam from above: pass it " + c);
-    d.rec("Laser " + std::to_string(x + 24) + " 8 16 16 angle=0 post=0 collide" + d.pol(c));
+    bool floor = d.chance(0.3);
+    d.note(std::string("a beam from ") + (floor ? "the floor" : "above") + ": pass it " + c);
+    d.rec(laserAt(d, x + 24 + d.pick(0, 24), c, floor));
     return 64;
 }
 
 int laserPair(Draft& d, int x) {
     std::string a = d.nextColour(0.5);
-    std::string b = d.difficulty > 3 ? other(a) : a;
-    d.note("two beams, " + a + " then " + b);
-    d.rec("Laser " + std::to_string(x + 24) + " 8 16 16 angle=0 post=0 collide" + d.pol(a));
-    int gapTo = d.difficulty > 5 ? 128 : 192;
-    d.rec("Laser " + std::to_string(x + 24 + gapTo) + " 8 16 16 angle=0 post=0 collide" + d.pol(b));
+    std::string b = d.tier > 0 || d.chance(0.3) ? other(a) : a;
+    int between = byTier(d, {200, 72, 52, 40}) + d.pick(0, 8);
+    d.note("two beams " + std::to_string(between) + " apart, " + a + " then " + b);
+    d.rec(laserAt(d, x + 24, a, false));
+    d.rec(laserAt(d, x + 24 + between, b, d.chance(0.3)));
     d.colour = b;
-    return gapTo + 64;
+    return between + 64;
 }
 
 int field(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
+    int h = d.chance(0.5) ? 240 : 320;
     d.note("a laser field: pass it " + c);
-    d.rec("LaserField " + std::to_string(x) + " 0 64 240" + d.pol(c));
+    d.rec("LaserField " + std::to_string(x) + " " + std::to_string(240 - h) + " 64 " + std::to_string(h) + d.pol(c));
     return 64;
 }
 
 int beamOverPit(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
+    int w = byTier(d, {128, 192, 256, 256});
     d.note("a beam over a pit: jump through it " + c);
     d.groundTo(x);
-    d.rec("Laser " + std::to_string(x + 56) + " 8 16 16 angle=0 post=0" + d.pol(c) + " length=200");
-    d.groundFromHere(x + 128);
-    return 128;
+    d.rec("Laser " + std::to_string(x + w / 2 - 8) + " 8 16 16 angle=0 post=0" + d.pol(c) + " length=200");
+    d.groundFromHere(x + w);
+    return w;
 }
 
 // A gun ahead on a short pole firing back along the path at her height.
@@ -158,7 +191,7 @@ int turretDown(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
     d.note("a gun firing down across the path: pass it " + c);
     d.rec("Turret " + std::to_string(x + 24) + " 24 16 16 angle=0 post=0 direction=up length=216 collide" +
-          d.pol(c) + (d.difficulty > 5 ? " speed=1.5" : ""));
+          d.pol(c) + (d.tight > 0.5 ? " speed=1.5" : ""));
     return 64;
 }
 
@@ -166,7 +199,7 @@ int turretDown(Draft& d, int x) {
 int turretAltLow(Draft& d, int x) {
     d.note("an alternating stream low over the path: jump it");
     d.rec("Turret " + std::to_string(x + 32) + " 24 16 16 angle=0 post=0 direction=up length=160 alternate collide" +
-          std::string(d.difficulty > 4 ? " spawnRate=0.15" : " spawnRate=0.25"));
+          std::string(d.tight > 0.4 ? " spawnRate=0.15" : " spawnRate=0.25"));
     return 96;
 }
 
@@ -174,7 +207,7 @@ int fountain(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
     d.note("a fountain arcing over the path: pass its rain " + c);
     d.rec("Fountain " + std::to_string(x + 96) + " 224 16 16 angle=160 post=0 lifetime=2" + d.pol(c) +
-          (d.difficulty > 5 ? " double" : ""));
+          (d.tight > 0.5 ? " double" : ""));
     return 192;
 }
 
@@ -216,25 +249,27 @@ int bombDrop(Draft& d, int x) {
 
 int conveyorFast(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
+    int belt = 192 + 64 * d.pick(0, 1), pit = byTier(d, {256, 320, 384, 448});
     d.note("a " + c + " belt that throws her over a wide pit");
     d.groundTo(x);
-    d.rec("Conveyor " + std::to_string(x) + " 240 256 80 direction=right" + d.pol(c));
-    d.groundFromHere(x + 256 + 320);  // the pit after the belt needs its push
-    return 256 + 320;
+    d.rec("Conveyor " + std::to_string(x) + " 240 " + std::to_string(belt) + " 80 direction=right" + d.pol(c));
+    d.groundFromHere(x + belt + pit);
+    return belt + pit;
 }
 
 int conveyorSlow(Draft& d, int x) {
     std::string c = d.nextColour(0.4);
+    int belt = 128 + 64 * d.pick(0, 2);
     d.note("a holding-back belt: cross it in the other colour than " + c);
     d.groundTo(x);
-    d.rec("Conveyor " + std::to_string(x) + " 240 192 80 direction=left" + d.pol(c));
-    d.groundFromHere(x + 192);
-    return 192;
+    d.rec("Conveyor " + std::to_string(x) + " 240 " + std::to_string(belt) + " 80 direction=left" + d.pol(c));
+    d.groundFromHere(x + belt);
+    return belt;
 }
 
 int springWall(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
-    int h = d.difficulty > 4 ? 176 : 144;
+    int h = byTier(d, {128, 160, 192, 208});
     d.note("a " + c + " spring before a high step");
     d.groundTo(x);
     d.rec("SpringBox " + std::to_string(x) + " 240 64 80" + d.pol(c));
@@ -247,11 +282,12 @@ int springWall(Draft& d, int x) {
 
 int springPit(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
+    int pit = byTier(d, {256, 320, 320, 384});
     d.note("a " + c + " spring over a wide pit");
     d.groundTo(x);
     d.rec("SpringBox " + std::to_string(x) + " 240 64 80" + d.pol(c));
-    d.groundFromHere(x + 64 + 320);
-    return 384;
+    d.groundFromHere(x + 64 + pit);
+    return 64 + pit;
 }
 
 int switchBridge(Draft& d, int x) {
@@ -273,12 +309,13 @@ int switchWall(Draft& d, int x) {
 
 int gravityFlip(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
+    int pit = byTier(d, {256, 320, 384, 448});
     d.note("a " + c + " gravity zone: run the ceiling over the pit");
     d.groundTo(x + 64);
-    d.lines.push_back("Body " + std::to_string(x) + " -100 576 140");
-    d.rec("Gravity " + std::to_string(x) + " 0 512 240" + d.pol(c));
-    d.groundFromHere(x + 64 + 320);
-    return 576;
+    d.lines.push_back("Body " + std::to_string(x) + " -100 " + std::to_string(pit + 256) + " 140");
+    d.rec("Gravity " + std::to_string(x) + " 0 " + std::to_string(pit + 192) + " 240" + d.pol(c));
+    d.groundFromHere(x + 64 + pit);
+    return pit + 256;
 }
 
 int hoop(Draft& d, int x) {
@@ -290,19 +327,40 @@ int hoop(Draft& d, int x) {
     return 448;
 }
 
+// A half-red, half-blue wheel across the path: she changes colour inside it
+// so that each rim she crosses is hers.
 int wheel(Draft& d, int x) {
-    int rot = d.difficulty > 5 ? 2 : 1;
-    d.note("a turning wheel: meet each half in its colour");
-    d.rec("BigWheel " + std::to_string(x) + " 98 197 197 angle=" + std::to_string(d.pick(0, 7) * 45) +
-          " rotation=" + std::to_string(d.chance(0.3) ? -rot : rot));
-    return 224;
+    double speed = byTier(d, {100, 200, 300, 350}) / 100.0 + 0.25 * d.pick(0, 2);
+    int r = byTier(d, {96, 80, 72, 64}) + 8 * d.pick(0, 2);
+    int cy = 200 - 8 * d.pick(0, 3);
+    char rot[16];
+    std::snprintf(rot, sizeof rot, "%.2f", d.chance(0.35) ? -speed : speed);
+    d.note("a wheel of radius " + std::to_string(r) + " turning at " + rot + ": meet each rim in its colour");
+    d.rec("BigWheel " + std::to_string(x) + " " + std::to_string(cy - r) + " " + std::to_string(2 * r) + " " +
+          std::to_string(2 * r) + " scale=1 angle=" + std::to_string(d.pick(0, 7) * 45) + " rotation=" + rot);
+    return 2 * r + 16;
 }
 
+int wheelOverPit(Draft& d, int x) {
+    d.groundTo(x);
+    int used = wheel(d, x);
+    d.note("... over a pit");
+    d.groundFromHere(x + Draft::grid(used + 63));
+    return Draft::grid(used + 63);
+}
+
+// A double wheel kills in either colour wherever it is: a small one sits
+// half sunk in the path, and she jumps it.
 int doubleWheel(Draft& d, int x) {
-    d.note("a double wheel: jump through its gap");
-    d.rec("BigWheel " + std::to_string(x) + " 40 240 240 scale alternate rotation=" +
-          std::to_string(d.chance(0.5) ? 1 : -1) + " angle=" + std::to_string(d.pick(0, 3) * 90));
-    return 256;
+    int r = byTier(d, {36, 40, 48, 56}) + 4 * d.pick(0, 2);
+    char rot[16];
+    double speed = 0.75 + 1.25 * d.tight;
+    std::snprintf(rot, sizeof rot, "%.2f", d.chance(0.5) ? -speed : speed);
+    const int cy = 240 - r / 2;
+    d.note("a double wheel half sunk in the path: jump it");
+    d.rec("BigWheel " + std::to_string(x + 32) + " " + std::to_string(cy - r) + " " + std::to_string(2 * r) + " " +
+          std::to_string(2 * r) + " scale=1 alternate rotation=" + rot + " angle=" + std::to_string(d.pick(0, 3) * 90));
+    return 2 * r + 64;
 }
 
 int ship(Draft& d, int x) {
@@ -324,39 +382,44 @@ int padLaunch(Draft& d, int x) {
     return 256 + 448;
 }
 
+using Motifs = std::vector<Motif>;
 struct Rule {
     const char* folder;
-    std::vector<Motif> motifs;  // the folder's own obstacles
-    std::vector<Motif> mixers;  // what higher tiers mix in
+    std::vector<Motifs> tiers;  // obstacles of the tiers "", "b", "c", "d" (a missing tier takes the last)
     int widthCells;             // for the gentlest tier; harder tiers are wider
 };
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> r = {
-        {"turrets", {turretAlong, turretDown}, {gap, floatSteps}, 40},
-        {"turretsAlt", {turretAltLow}, {gap, turretAlong}, 40},
-        {"laser", {laserDown, laserPair, field}, {gap, beamOverPit}, 40},
-        {"fountain", {fountain}, {gap, turretDown}, 40},
-        {"firework", {firework}, {gap, laserDown}, 40},
-        {"bomb", {bomb, bombHigh, bombMoving}, {bombDrop, gap}, 40},
-        {"enemies", {ship}, {gap, floatSteps}, 48},
-        {"conveyor", {conveyorFast, conveyorSlow}, {gap, laserDown}, 48},
-        {"conveyor_hard", {conveyorFast, conveyorSlow}, {switchBridge, laserDown}, 56},
-        {"spring", {springWall, springPit}, {gap, laserDown}, 48},
-        {"spring_hard", {springWall, springPit}, {field, turretDown}, 56},
-        {"switch", {switchBridge, switchWall}, {gap, field}, 48},
-        {"switch_hard", {switchBridge, switchWall}, {laserDown, field}, 56},
-        {"gravity", {gravityFlip}, {gap, laserDown}, 48},
-        {"gravity_hard", {gravityFlip}, {gap, field}, 56},
-        {"gravity_conveyor", {gravityFlip, conveyorSlow}, {gap}, 56},
-        {"gravity_laser", {gravityFlip, laserDown}, {field}, 56},
-        {"launchpad", {padLaunch}, {gap}, 56},
-        {"boost", {hoop}, {gap, field}, 48},
-        {"bigwheel", {wheel}, {gap}, 40},
-        {"mixed_hard", {laserDown, turretDown, switchBridge, springWall, conveyorFast, hoop, wheel}, {field}, 56},
-        {"mode_speed", {gap, laserDown, conveyorSlow}, {floatSteps}, 64},
-        {"mode_switch", {switchBridge, switchWall}, {gap}, 48},
-        {"mode_gravity", {gravityFlip}, {gap}, 48},
+        {"turrets", {{turretAlong, turretDown}, {turretAlong, turretDown, gap}, {turretDown, turretAlong, floatSteps}}, 40},
+        {"turretsAlt", {{turretAltLow}, {turretAltLow, gap}, {turretAltLow, turretAlong, floatSteps}}, 40},
+        {"laser", {{laserDown, field, laserDown}, {laserPair, field, beamOverPit}, {laserPair, beamOverPit, gap}}, 40},
+        {"fountain", {{fountain}, {fountain, gap}, {fountain, turretDown, gap}}, 40},
+        {"firework", {{firework}, {firework, gap}, {firework, laserDown, gap}}, 40},
+        {"bomb", {{bomb, bombHigh}, {bombMoving, bombHigh, bombDrop}, {bombDrop, bombMoving, gap}}, 40},
+        {"enemies", {{ship}, {ship, gap}, {ship, floatSteps, gap}}, 48},
+        {"conveyor", {{conveyorFast, conveyorSlow}, {conveyorFast, conveyorSlow, gap}, {conveyorFast, laserDown}}, 48},
+        {"conveyor_hard", {{conveyorFast, conveyorSlow, switchBridge, laserDown}}, 56},
+        {"spring", {{springWall, springPit}, {springWall, springPit, laserDown}, {springPit, field, gap}}, 48},
+        {"spring_hard", {{springWall, springPit, field, turretDown}}, 56},
+        {"switch", {{switchBridge, switchWall}, {switchBridge, switchWall, gap}, {switchBridge, field, switchWall}}, 48},
+        {"switch_hard", {{switchBridge, switchWall, laserDown, field}}, 56},
+        {"gravity", {{gravityFlip}, {gravityFlip, gap}, {gravityFlip, laserDown}}, 48},
+        {"gravity_hard", {{gravityFlip, gap, field}}, 56},
+        {"gravity_conveyor", {{gravityFlip, conveyorSlow, conveyorFast}}, 56},
+        {"gravity_laser", {{gravityFlip, laserDown, field}}, 56},
+        {"launchpad", {{padLaunch, gap}}, 56},
+        {"boost", {{hoop}, {hoop, gap, field}}, 48},
+        {"bigwheel", {{wheel, stepUp}, {wheel, wheelOverPit, gap}, {doubleWheel, wheel}, {doubleWheel, wheelOverPit}}, 40},
+        {"mixed_hard",
+         {{laserPair, turretDown, switchBridge, springWall, conveyorFast, hoop, wheel},
+          {laserPair, switchBridge, springPit, hoop, wheelOverPit, doubleWheel},
+          {laserPair, switchBridge, springPit, hoop, doubleWheel, field},
+          {laserPair, switchWall, springPit, hoop, doubleWheel, field, gap}},
+         56},
+        {"mode_speed", {{gap, laserDown, conveyorSlow, stepUp}, {gap, laserPair, conveyorSlow, floatSteps}}, 64},
+        {"mode_switch", {{switchBridge, switchWall}, {switchBridge, switchWall, gap}, {switchBridge, switchWall, field}}, 48},
+        {"mode_gravity", {{gravityFlip}, {gravityFlip, gap}}, 48},
     };
     return r;
 }
@@ -395,7 +458,12 @@ std::string draft(const Slot& s, int seed, std::string* description) {
     int rank = tierRank(s.tier) + (hardFolder ? 1 : 0);
     int difficulty = std::clamp(rank * 2 + std::min(s.number, 12) / 6, 0, 9);
     Draft d(seed * 7919 + static_cast<int>(std::hash<std::string>{}(s.path) % 100000), difficulty);
-    d.colour = d.chance(0.5) ? "red" : "blue";
+    // Tightness rises with the tier and, a little, with the number.
+    d.tier = std::min(3, tierRank(s.tier) + (hardFolder ? 1 : 0));
+    d.tight = std::clamp(0.3 * tierRank(s.tier) + (hardFolder ? 0.25 : 0) + 0.02 * std::min(s.number, 10), 0.0, 1.0);
+    // The gentlest parts mostly open in the colour a fresh run starts in.
+    d.colour = d.chance(0.5 + 0.3 * (1 - d.tight)) ? "blue" : "red";
+    const Motifs& motifs = rule->tiers[std::min<size_t>(static_cast<size_t>(tierRank(s.tier)), rule->tiers.size() - 1)];
     const bool story = s.folder != "mode_gravity" && s.folder != "mode_switch";
     d.swapEvery = (s.folder == "mode_gravity") ? 0 : 2;
 
@@ -409,43 +477,42 @@ std::string draft(const Slot& s, int seed, std::string* description) {
     // Obstacles from the end of the run-in to the start of the run-out. The
     // first is always the folder's own; harder tiers mix in others.
     const int runIn = 256, runOut = 192;
-    const int spacing = std::max(64, 192 - 32 * difficulty);
+    const int spacing = byTier(d, {160, 128, 96, 64});
     int width = (rule->widthCells + 8 * std::min(rank, 3)) * 16;
     int x = runIn;
     int count = 0;
     struct Spot { int x; std::string colour; };
     std::vector<Spot> spots;
     const int maxCount = 2 + rank + (s.number > 6 ? 1 : 0);
+    (void)difficulty;
     const std::set<std::string> coinFolders = {"mode_gravity", "mode_switch"};
-    for (int tries = 0; count < maxCount && tries < 12; ++tries) {
-        const bool mix = count > 0 && rank >= 1 && d.chance(0.3) && !rule->mixers.empty();
-        const std::vector<Motif>& from = mix ? rule->mixers : rule->motifs;
-        Motif m = from[static_cast<size_t>(d.pick(0, static_cast<int>(from.size()) - 1))];
+    for (int tries = 0; count < maxCount && tries < 16; ++tries) {
+        // The first obstacle is the folder's own for the tier; the others are drawn.
+        Motif m = count == 0 ? motifs[0] : motifs[static_cast<size_t>(d.pick(0, static_cast<int>(motifs.size()) - 1))];
         // Try the obstacle on a scratch copy so one that would not fit leaves nothing behind.
         Draft trial = d;
         int used = m(trial, x);
-        if (x + used + runOut > width) {
-            if (count > 0) continue;
-            width = Draft::grid(x + used + runOut + 63);  // the first obstacle always fits
-        }
+        // The part grows with its obstacles, up to half again its folder's width.
+        if (count > 0 && x + used + runOut > width * 3 / 2) continue;
         d = trial;
         x = Draft::grid(x + used + 63);
         spots.push_back({x, d.colour});
-        x += Draft::grid(spacing + 63);
+        x += Draft::grid(spacing + d.pick(0, 48) + 63);
         ++count;
         // The house extra: an obstacle shown only with mask bit 1, on the floor as it is.
         if (count == 1 && !coinFolders.count(s.folder)) {
             Draft extra = d;
             extra.mask = " onMask=1";
-            const std::vector<Motif>& pool = rule->mixers.empty() ? rule->motifs : rule->mixers;
-            int u = pool.back()(extra, x);
-            if (x + u + runOut <= width && extra.groundFrom == d.groundFrom) {
+            int u = motifs[static_cast<size_t>(d.pick(0, static_cast<int>(motifs.size()) - 1))](extra, x);
+            if (extra.groundFrom == d.groundFrom) {
                 extra.mask.clear();
                 d = extra;
                 x = Draft::grid(x + u + spacing + 63);
             }
         }
     }
+    width = std::max(width, Draft::grid(x - Draft::grid(spacing + 63) + runOut + 63));
+    width = Draft::grid(width + 63);
     d.groundTo(width);
     head << "width " << width / 16 << "\n";
 

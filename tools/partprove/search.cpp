@@ -148,6 +148,8 @@ SearchResult search(const Variant& v, long stateBudget, size_t beam) {
     return out;
 }
 
+constexpr int kWidestWindow = 8;
+
 Margin margin(const Variant& v, const Inputs& in) {
     Margin m;
     if (in.empty()) return m;
@@ -162,9 +164,11 @@ Margin margin(const Variant& v, const Inputs& in) {
     }
     m.frames = 1 << 30;
     for (size_t g = 0; g < groups.size(); ++g) {
+        // The search keeps the first input that wins, often at one end of
+        // its window, so look twice as far as the window is counted.
         int window = 1;
         for (int dir : {-1, 1}) {
-            for (int d = 1; d <= 8; ++d) {
+            for (int d = 1; d <= 2 * kWidestWindow; ++d) {
                 Inputs shifted = in;
                 for (size_t k = groups[g].first; k < groups[g].second; ++k) shifted[k].frame += dir * d;
                 if (shifted[groups[g].first].frame < 0) break;
@@ -174,6 +178,7 @@ Margin margin(const Variant& v, const Inputs& in) {
                 ++window;
             }
         }
+        window = std::min(window, 2 * kWidestWindow + 1);
         if (window < m.frames) {
             m.frames = window;
             m.tightestInput = in[groups[g].first].frame;

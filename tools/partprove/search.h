@@ -17,9 +17,10 @@ struct SearchResult {
 // stateBudget 0: four times the beam for every frame of the run.
 SearchResult search(const Variant& v, long stateBudget = 0, size_t beam = 2000);
 
-// How forgiving a win is: every input shifted on its own by -8..+8 frames;
-// per input the run of neighbouring shifts that still win. The margin is the
-// narrowest such window over all inputs (frames); none needed gives -1.
+// How forgiving a win is: every input shifted on its own, earlier and
+// later; per input the run of neighbouring shifts that still win, counted up
+// to 17 frames. The margin is the narrowest such window over all inputs
+// (frames); none needed gives -1.
 struct Margin {
     int frames = -1;
     int tightestInput = -1;
