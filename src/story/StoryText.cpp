@@ -17,7 +17,8 @@ bool isLead(unsigned char c) { return (c & 0xC0) != 0x80; }
 }  // namespace
 
 int StoryText::charCount(const std::string& s) {
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return isLead(static_cast<unsigned char>(c)); }));
+    return static_cast<int>(
+        std::count_if(s.begin(), s.end(), [](char c) { return isLead(static_cast<unsigned char>(c)); }));
 }
 
 std::string StoryText::firstChars(const std::string& s, int n) {

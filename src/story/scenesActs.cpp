@@ -88,15 +88,22 @@ void loadScene3() {
     storyManager::panel(6)->obj->x -= global::MAX_WIDTH;
     storyManager::panel(7)->obj->x += global::MAX_WIDTH;
     storyManager::panel(8)->obj->x -= global::MAX_WIDTH;
-    typed(1, Lines{"The city is behind me. Where am I now? It smells", "of oil and rust, and there are fences all over.", "Are you still there?"}, "blue", 240, 40);
+    typed(1, Lines{"The city is behind me. Where am I now? It smells",
+            "of oil and rust, and there are fences all over.",
+            "Are you still there?"}, "blue", 240, 40);
     typed(2, Lines{"I'm here, sis."}, "red", 240, 40);
     typed(3, Lines{"That's the industrial zone. The Institute owns it all."}, "red", 240, 40);
     typed(4, Lines{"Then why send me here? They will be waiting for", "me at every gate."}, "blue", 240, 40);
-    typed(5, Lines{"The only way out of town runs right through it.", "The plant at the far end ships their machines", "out. If you get in there, you can get out."}, "red", 240, 40);
+    typed(5, Lines{"The only way out of town runs right through it.",
+            "The plant at the far end ships their machines",
+            "out. If you get in there, you can get out."}, "red", 240, 40);
     typed(6, Lines{"And you know all that because... what?", "You read it somewhere?"}, "blue", 240, 40);
-    typed(7, Lines{"You never said what it is you do these days,", "you know. You just vanished, and now you phone", "me every night like nothing ever happened."}, "blue", 240, 40);
+    typed(7, Lines{"You never said what it is you do these days,",
+            "you know. You just vanished, and now you phone",
+            "me every night like nothing ever happened."}, "blue", 240, 40);
     typed(8, Lines{"Just go."}, "red", 240, 40);
-    barText(9, Lines{"He is hiding something. He always hid things, even when we were kids, and I let", "him. Not this time."}, "blue");
+    barText(9, Lines{"He is hiding something. He always hid things, even when we were kids, and I let",
+            "him. Not this time."}, "blue");
     barText(10, Lines{"Fine. The plant it is. And after it, you tell me everything."}, "blue");
 }
 
@@ -118,17 +125,31 @@ void loadScene4() {
     setPanel(9, p9, true);
     const double talkY = global::FAR_BOTTOM - 64;
     typed(1, Lines{"You made it. Good..."}, "red", global::SCREEN_WIDTH * 0.5 + 5, talkY);
-    typed(2, Lines{"You? Here? In their own plant?", "You're wearing their badge.", "Tell me this is one of your", "stupid jokes."}, "blue", global::SCREEN_WIDTH * 0.5 + 5, talkY);
-    typed(3, Lines{"I built half of this place.", "The suit was my design.", "I'm sorry, sis."}, "red", global::SCREEN_WIDTH * 0.5 + 5, talkY);
+    typed(2, Lines{"You? Here? In their own plant?",
+            "You're wearing their badge.",
+            "Tell me this is one of your",
+            "stupid jokes."}, "blue", global::SCREEN_WIDTH * 0.5 + 5, talkY);
+    typed(3, Lines{"I built half of this place.",
+            "The suit was my design.",
+            "I'm sorry, sis."}, "red", global::SCREEN_WIDTH * 0.5 + 5, talkY);
     // The shout comes with its own sound.
     setTextBox(4, storyManager::loadText(Lines{"NONSENSE!"}, 250, global::FAR_BOTTOM - 22, "blue", 24)).setNoSound();
-    barText(5, Lines{"You told me to run from them. You called me every night, you sent me those files,", "you made me trust you again. And all that time you were one of them?", "Why should I believe a single word now?"}, "blue");
+    barText(5, Lines{"You told me to run from them. You called me every night, you sent me those files,",
+            "you made me trust you again. And all that time you were one of them?",
+            "Why should I believe a single word now?"}, "blue");
     barText(6, Lines{"Hear me out."}, "red");
-    barText(7, Lines{"I made sure this suit would answer you and only you. That's why they need you,", "and why they can't keep you. Take the vat line down. It's the last thing here", "that can still switch like you."}, "red");
+    barText(7, Lines{"I made sure this suit would answer you and only you. That's why they need you,",
+            "and why they can't keep you. Take the vat line down. It's the last thing here",
+            "that can still switch like you."}, "red");
     barText(8, Lines{"And you let them put me in that suit, knowing all of this?!"}, "blue");
-    barText(9, Lines{"Mum and Dad worked here, before the accident. They tested the very first suit. It did", "not answer them. The Institute called it a fire. I joined to find out why. I did."}, "red");
-    covered(10, Lines{"I honestly don't know who you are anymore.", "I don't know if I ever knew.", "But I'll take the vat down. For them."}, "blue", global::SCREEN_WIDTH * 0.5 - 80, 100);
-    covered(11, Lines{"That is all I ask. I will be waiting for", "you on the other side of the plant.", "After that, you never have to see me."}, "red", global::SCREEN_WIDTH * 0.5 - 80, 160);
+    barText(9, Lines{"Mum and Dad worked here, before the accident. They tested the very first suit. It did",
+            "not answer them. The Institute called it a fire. I joined to find out why. I did."}, "red");
+    covered(10, Lines{"I honestly don't know who you are anymore.",
+            "I don't know if I ever knew.",
+            "But I'll take the vat down. For them."}, "blue", global::SCREEN_WIDTH * 0.5 - 80, 100);
+    covered(11, Lines{"That is all I ask. I will be waiting for",
+            "you on the other side of the plant.",
+            "After that, you never have to see me."}, "red", global::SCREEN_WIDTH * 0.5 - 80, 160);
     covered(12, Lines{"We will see..."}, "blue", global::SCREEN_WIDTH * 0.5 - 80, 230);
 }
 
@@ -143,16 +164,22 @@ void loadScene5() {
     storyManager::panel(2)->obj->setReferenceOffset(-150, -100);
     storyManager::panel(3)->obj->setReferenceOffset(150, -100);
     storyManager::panel(15)->obj->setReferenceOffset(-150, -100);
-    barText(13, Lines{"The vat line is down. Every machine they built to switch like you has stopped.", "You did it, sis."}, "red");
+    barText(13, Lines{"The vat line is down. Every machine they built to switch like you has stopped.",
+            "You did it, sis."}, "red");
     barText(14, Lines{"I did it for Mum and Dad"}, "blue");
     barText(15, Lines{"I know. I found their names on the first test sheets, years later."}, "red");
     barText(16, Lines{"Why did you never tell me, once you found out?"}, "blue");
     barText(17, Lines{"Because you would have marched into the Institute and demanded to know."}, "red");
     barText(18, Lines{"That does sound like me. Fine."}, "blue");
-    barText(19, Lines{"They won't stop at that vat. The director keeps one last prototype at the airport,", "ready to fly out tonight with everything they learned from you."}, "red");
-    barText(20, Lines{"If that ship leaves, they build this suit again somewhere, for someone else...", "Someone who doesn't get to say no."}, "red");
-    barText(21, Lines{"I can get you through this forest to the airfield, not past the guards there.", "That part is yours. It always was, since the day they put you in that suit.", "I'm sorry I made it that way."}, "red");
-    barText(22, Lines{"When this is over, I'll leave. You won't have to see the man who built your cage.", "But let me help you finish it first."}, "red");
+    barText(19, Lines{"They won't stop at that vat. The director keeps one last prototype at the airport,",
+            "ready to fly out tonight with everything they learned from you."}, "red");
+    barText(20, Lines{"If that ship leaves, they build this suit again somewhere, for someone else...",
+            "Someone who doesn't get to say no."}, "red");
+    barText(21, Lines{"I can get you through this forest to the airfield, not past the guards there.",
+            "That part is yours. It always was, since the day they put you in that suit.",
+            "I'm sorry I made it that way."}, "red");
+    barText(22, Lines{"When this is over, I'll leave. You won't have to see the man who built your cage.",
+            "But let me help you finish it first."}, "red");
     barText(23, Lines{"The forest road starts behind this plant. I'll call at the airport gate."}, "red");
     covered(24, Lines{"You still owe me all of the truth."}, "blue", 240, 100);
     covered(25, Lines{"Yes. You'll see."}, "red", 240, 150);
@@ -176,9 +203,12 @@ void loadScene6() {
     setPanel(5, ship);
     barText(1, Lines{"That's the airfield. And that's the ship."}, "red");
     barText(2, Lines{"Then I'd better get there first."}, "blue");
-    barText(3, Lines{"They have put every machine they have left between you and that runway, sis.", "Turrets, drones, the lot. Stay on the ground as long as you can, and keep", "switching. Their guns only know one colour at a time."}, "red");
+    barText(3, Lines{"They have put every machine they have left between you and that runway, sis.",
+            "Turrets, drones, the lot. Stay on the ground as long as you can, and keep",
+            "switching. Their guns only know one colour at a time."}, "red");
     barText(4, Lines{"I ran their courses for two years. Now they'll see what they really trained."}, "blue");
-    barText(5, Lines{"Clear me a path to that ship, and I'll send it where they can never follow.", "And sis... thank you."}, "red");
+    barText(5, Lines{"Clear me a path to that ship, and I'll send it where they can never follow.",
+            "And sis... thank you."}, "red");
 }
 
 void loadEnding() {

@@ -53,10 +53,16 @@ void loadScene1() {
     auto p17 = storyManager::loadPanel(art("1-02_kiv.png"), 798.3 * S * HEIGHT_FACTOR(), 691.2 * S * HEIGHT_FACTOR());
     p17->x = global::FAR_RIGHT + 130;
     setPanel(17, p17, true);
-    barText(1, Lines{"Every night the searchlights of the Institute sweep over the old city.", "Behind its glass, the lab builds suits that answer to two colours:", "red and blue, and a body fast enough to switch between them."});
-    barText(2, Lines{"Just one test pilot has ever worn the suit for a whole long day.", "She runs their courses, she never asks questions,", "and she goes home to an empty flat every night."});
-    barText(3, Lines{"In the morning the Institute runs its very first full test.", "Tonight she sleeps, and does not hear the phone.", "This is where her story begins."});
-    barText(4, Lines{"Test day. Seven o'clock"});
+    barText(1, Lines{"Every night the searchlights of the Institute sweep over the old city.",
+            "Behind its glass, the lab builds suits that answer to two colours:",
+            "red and blue, and a body fast enough to switch between them."});
+    barText(2, Lines{"They needed a pilot to wear it. The one they found was nineteen.",
+            "She doesn't ask questions. The pay covers her rent,",
+            "and she goes home to an empty flat every night."});
+    barText(3, Lines{"Today she steps into their test chamber for the first time.",
+            "The Institute says it is only a test of the controls.",
+            "Nobody has told her what the test is really for."});
+    barText(4, Lines{"Test day one. 7:00 a.m."});
 }
 
 void loadScene2() {
@@ -80,8 +86,11 @@ void loadScene2() {
     setPanel(16, storyManager::loadPanelBottomRight(art("1-10_bkg.jpg"), 1473 * S, 768 * S));
     setPanel(18, storyManager::loadPanelLeft(art("1-09_kiv.png"), 743 * S, 768 * S));
     setPanel(19, storyManager::loadPanelLeft(art("1-10_kiv.png"), 608 * S, 768 * S));
-    setTextBox(5, storyManager::loadText(Lines{"It's me. Pick up, I know you're awake. Please pick up."}, 240, global::FAR_BOTTOM - 16 * HEIGHT_FACTOR(), "red"));
-    barText(6, Lines{"Everything I sent you is true. They never wanted a pilot.", "They wanted something that switches colour faster than a machine."}, "red");
+    // Over her brother's picture, with no bar under it.
+    setTextBox(5, storyManager::loadText(Lines{"It's me. Pick up, I know you're awake. Please pick up."}, 240,
+                                         global::FAR_BOTTOM - 16 * HEIGHT_FACTOR(), "red"));
+    barText(6, Lines{"Everything I sent you is true. They never wanted a pilot.",
+            "They wanted something that switches colour faster than a machine."}, "red");
     barText(7, Lines{"Tomorrow they will turn their machines on you and call it the final test..."}, "red");
     barText(8, Lines{"Don't stop. Just run..."}, "red");
     setPanel(20, caption("LATER THAT NIGHT", 240, 160));
@@ -104,13 +113,21 @@ void loadTutorial() {
     setPanel(12, right);
     setPanel(13, left);
     storyManager::resetTutorial();
-    labText(9, Lines{"Good morning. Welcome to the test chamber.", "The suit is online. Before the course starts,", "we need to see that it answers you.", "Please test both controls when asked to."});
+    labText(9, Lines{"Good morning. Welcome to the test chamber.",
+            "The suit is online. Before the course starts,",
+            "we need to see that it answers you.",
+            "Please test both controls when asked to."});
     labText(10, Lines{"Your readings are good. Begin", "the course when you are ready."});
-    labText(11, Lines{"That will do for today. Thank you.", "Go home and get some rest. Tomorrow we run", "the full test, and this time it counts, too."});
+    labText(11, Lines{"That will do for today. Thank you.",
+            "Go home and get some rest. Tomorrow we run",
+            "the full test, and this time it counts, too."});
 }
 
 void loadTutorial2() {
-    labText(1, Lines{"Good morning. Today we run the entire course.", "The chamber doors will open one by one.", "Keep running, keep switching, keep going.", "The machines are there to test your timing."});
+    labText(1, Lines{"Good morning. Today we run the entire course.",
+            "The chamber doors will open one by one.",
+            "Keep running, keep switching, keep going.",
+            "The machines are there to test your timing."});
     labText(2, Lines{"Do not leave the course.", "We are watching every step."});
     labText(3, Lines{"That is enough, now. Stop running and wait", "for the recovery team at the next door."});
     labText(4, Lines{"Stop her! She's leaving the lab!"});
