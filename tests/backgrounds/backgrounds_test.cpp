@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -189,6 +190,16 @@ TEST_F(Backgrounds, StoryLevelZerosIntroStripRetiresAtCheckpointsAndGoesWhenLeve
     EXPECT_DOUBLE_EQ(firstStart, global::FAR_LEFT);
     at(0);
     at(1000);  // the first two strip pieces (0..480, 480..960) have passed
+    // A layer that never repeats keeps its passed pieces where they are, out
+    // of sight, and does not queue them to come in again frame after frame.
+    const size_t waiting = s.incoming().size();
+    for (int i = 0; i < 5; ++i) at(1000);
+    EXPECT_EQ(s.incoming().size(), waiting);
+    for (const BackgroundPiece* p : ofLayer(s, 8)) {
+        if (p->right() >= global::FAR_LEFT) continue;
+        EXPECT_FALSE(p->visible());
+        EXPECT_EQ(std::count(s.incoming().begin(), s.incoming().end(), p), 0);
+    }
     bg->setCheckpoint();
     ASSERT_EQ(s.retired().size(), 2u);
     EXPECT_EQ(ofLayer(s, 8).size(), 16u);
