@@ -528,13 +528,19 @@ void machineChunk(Canvas& c, int variant) {
 // ---- forest ------------------------------------------------------------------------
 
 void stormClouds(Canvas& c, double period, bool lit) {
-    // Cloud banks hang from the top of the sky: solid above, lumpy below.
+    // Cloud banks hang from the top of the sky: solid above, lumpy below. The
+    // solid part fades out into the lumps, so no straight edge runs across the
+    // sky where the bank is drawn see-through (the airport's night clouds).
     Rng r(hashString(c.path.substr(0, c.path.rfind('/')) + std::to_string(static_cast<int>(c.H))));
     double H = c.H;
     RGB dark{0.12, 0.13, 0.20}, mid{0.20, 0.21, 0.30};
     RGB a = lit ? RGB{0.55, 0.54, 0.80} : dark, b = lit ? RGB{0.85, 0.85, 1.0} : mid;
-    c.setVGrad(0, H * 0.4, a, a, lit ? 0.7 : 0.95, lit ? 0.7 : 0.95);
-    c.rect(0, 0, c.W, H * 0.4);
+    const double bandA = lit ? 0.7 : 0.95;
+    c.setVGrad(0, H * 0.25, a, a, bandA, bandA);
+    c.rect(0, 0, c.W, H * 0.25);
+    cairo_fill(c.cr);
+    c.setVGrad(H * 0.25, H * 0.55, a, a, bandA, 0);
+    c.rect(0, H * 0.25, c.W, H * 0.3);
     cairo_fill(c.cr);
     Rng r1 = r;
     for (int i = 0; i < 30; ++i) {
