@@ -1,7 +1,7 @@
 // The shooters: microseconds per frame (and the fraction of the 16.67 ms
 // budget) of
-//   - the bullet pool with all 300 bullets in flight, each tested against her
-//     and against a level of 1,000 solid boxes;
+//   - the bullet pool with all 300 bullets in flight (above her head), each
+//     tested against her box and against a level of 1,000 solid boxes;
 //   - the enemy manager with all 22 pooled ships flying and 4 drones;
 //   - the busiest frame: her update, 20 lasers, 300 bullets, 22 ships, a
 //     particle burst and her after-step, in the level's order (nothing drawn),
@@ -185,7 +185,6 @@ int main() {
         Terrain terrain(1000);
         Character hero(&host);
         hero.reset(Character::CheckpointPlace{terrain.middle, 160, 80});
-        hero.state = "collectOrb";  // hits would end bullets; the tests against her still run
         level::setPlayer(&hero);
         level::updateScroll();
         bulletManager::init();
@@ -258,7 +257,9 @@ int main() {
             fillPool(hero.body.x);
             if (f % 30 == 0) enemyManager::endBomb();
             if (f % 20 == 0) particleManager::explosion(hero.body.x + 60, 150, "red");
-            hero.state = "collectOrb";  // she runs on untouched: every test still runs
+            // She cannot be hurt, so a beam does not end her run; the beams and
+            // bullets still make all their solid tests.
+            hero.state = "collectOrb";
             eng::clock::advance(1000.0 / 60);
             t.start();
             hero.update(DT);

@@ -392,3 +392,28 @@ TEST(Bombs, WhileSheCannotTakeDamageBombsNeitherKickNorKill) {
     EXPECT_EQ(b->state, "active");
     EXPECT_FALSE(w.hero->isDead());
 }
+
+TEST(Ships, WithAlternateTheSingleStreamFlipsItsColourAfterEveryShot) {
+    World w;
+    enemyManager::SpawnEnemy("A", spawnRecord({{"polarity", std::string("blue")}, {"alternate", true}}));
+    Ship* s = enemyManager::activeShips().at(0);
+    while (bulletManager::liveCount() < 4 && s->state != "done") w.frame();
+    auto live = bulletManager::live();
+    ASSERT_GE(live.size(), 4u);
+    for (size_t i = 0; i < live.size(); ++i)
+        EXPECT_EQ(live[i]->polarity, i % 2 ? bulletManager::Colour::Red : bulletManager::Colour::Blue) << i;
+}
+
+TEST(Bombs, AKickedBombExplodesOnASolidAtThePointLeftOfItsCentre) {
+    World w;
+    w.hero->polarity = "red";
+    // A wall up and to the right of her, in the kick's way.
+    w.solid(Character::START_X + 40, 0, 64, 150);
+    Bomb* b = mapBomb(w, Character::START_X, Character::START_Y, "red");
+    w.frame();
+    ASSERT_EQ(b->state, "bounce");
+    for (int i = 0; i < 30 && b->state == "bounce"; ++i) w.frame();
+    EXPECT_EQ(b->state, "explode");
+    EXPECT_GE(b->x - 8, Character::START_X + 40) << "the probe 8 units left of its centre is in the wall";
+    EXPECT_FALSE(b->image && b->image->isVisible);
+}
