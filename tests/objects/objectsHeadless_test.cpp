@@ -2,6 +2,7 @@
 // through --trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -156,4 +157,53 @@ TEST(ObjectsHeadless, CoinsTakenInACoinModeAreTheScoreTheSaveKeeps) {
         ASSERT_TRUE(r.save.contains("highScores")) << r.out;
         for (int m = 1; m <= 6; ++m) EXPECT_EQ(r.save["highScores"][m - 1][0], m == entry ? 9 : 0) << "mode " << m;
     }
+}
+
+// The fixture level "movers" (test mode): after the first part's 768 units, a
+// red conveyor running forwards, a red spring box, a red gravity zone under a
+// ceiling, a red hoop and a red switch block bridging a pit, in that order.
+// Played once in red (a switch as the level begins) and once in blue: each
+// mover acts on the red run only, and the blue one falls through the bridge.
+TEST(ObjectsHeadless, EachMoverActsOnHerOnlyInItsColour) {
+    struct Seen {
+        double conveyorVx = 0, springMinY = 1e9, zoneMinY = 1e9, hoopVx = 0, lastX = 0;
+        bool flipped = false;
+        std::vector<nlohmann::json> deaths;
+    };
+    auto run = [](const std::string& input) {
+        HeadlessRun r = play("movers", "modeTest", 900, input);
+        Seen s;
+        s.deaths = r.only("death");
+        constexpr double P = 768;  // where the movers' part begins
+        for (const auto& l : r.only("state")) {
+            if (!l.contains("heroine") || (!s.deaths.empty() && l["frame"] >= s.deaths[0]["frame"])) continue;
+            const auto& h = l["heroine"];
+            const double x = h["x"], y = h["y"], vx = h["vx"];
+            if (x >= P && x < P + 512) s.conveyorVx = std::max(s.conveyorVx, vx);
+            if (x >= P + 640 && x < P + 1600) s.springMinY = std::min(s.springMinY, y);
+            if (x >= P + 1700 && x < P + 2100) s.zoneMinY = std::min(s.zoneMinY, y);
+            if (x >= P + 1664 && x < P + 2240) s.flipped = s.flipped || h["state"] == "flip";
+            if (x >= P + 2400 && x < P + 3136) s.hoopVx = std::max(s.hoopVx, vx);
+            s.lastX = x;
+        }
+        return s;
+    };
+    const Seen red = run("140 touch began 60 160 1\n140 touch ended 60 160 1\n");
+    const Seen blue = run("");
+    EXPECT_GT(red.conveyorVx, 300);  // pushed on
+    EXPECT_EQ(blue.conveyorVx, 0);
+    EXPECT_LT(red.springMinY, 50);  // thrown high
+    EXPECT_EQ(blue.springMinY, 208);
+    EXPECT_TRUE(red.flipped);  // on the ceiling
+    EXPECT_LT(red.zoneMinY, 40);
+    EXPECT_FALSE(blue.flipped);
+    EXPECT_EQ(blue.zoneMinY, 208);
+    EXPECT_GT(red.hoopVx, 500);  // launched
+    EXPECT_EQ(blue.hoopVx, 0);
+    // Carried over the bridge, or dropped through it.
+    EXPECT_TRUE(red.deaths.empty());
+    EXPECT_GT(red.lastX, 768 + 3392);
+    ASSERT_EQ(blue.deaths.size(), 1u);
+    EXPECT_GT(blue.deaths[0]["x"].get<double>(), 768 + 3136);
+    EXPECT_LT(blue.deaths[0]["x"].get<double>(), 768 + 3392);
 }
