@@ -1,8 +1,9 @@
-// Comm dialogues opened by the level in a real story level, run through
-// to their selection: dialogue 2 goes on into the next level, dialogue 3
-// back to the run.
+// Comm dialogues opened by the level in a real story level, run through to
+// their selection (dialogue 2 goes on into the next level, dialogue 3 back
+// to the run), and the cutscene screen's skip button.
 #include <gtest/gtest.h>
 
+#include "engine/Events.h"
 #include "engine/Files.h"
 #include "engine/Harness.h"
 #include "frame/main.h"
@@ -13,6 +14,9 @@
 #include "services/menuDebug.h"
 #include "services/spriteManager.h"
 #include "story/commScreen.h"
+#include "story/cutscene.h"
+#include "story/storyInternal.h"
+#include "story/storyManager.h"
 
 namespace {
 
@@ -72,6 +76,52 @@ TEST_F(CommInLevel, DialoguesTwoAndThreeEndWithTheirSelections) {
         EXPECT_FALSE(commScreen::layer()->isVisible);
         level::startLevel();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The cutscene screen from start-up: its skip button takes the touch that
+// begins on it, so a box being typed is not completed, and the next update
+// goes back to the menu; other touches reach the story.
+TEST(CutsceneScreen, TheSkipButtonTakesItsTouchAndReturnsToTheMenu) {
+    eng::files::setResourceRoot(KIVEXE_RESOURCE_DIR);
+    eng::test::Harness h{[] {
+        auto c = eng::test::Harness::defaultConfig();
+        c.render = false;
+        return c;
+    }()};
+    levelManager::resetForTests();
+    appMain::start();
+    appMain::setStartRequest(ScreenRequest::cutscene(1));
+    auto typing = [] {
+        StoryText* b = storyManager::textBox(1);
+        return b && b->isPlaying();
+    };
+    for (int i = 0; i < 600 && !typing(); ++i) h.frame();
+    ASSERT_TRUE(typing()) << "the prologue's first box waits out its delay";
+    // Delivered now, between frames, as the engine delivers it.
+    eng::TouchEvent e;
+    e.phase = "began";
+    e.x = e.xStart = 470;
+    e.y = e.yStart = 10;
+    e.id = 1;
+    eng::events::dispatchTouch(e);
+    EXPECT_TRUE(cutscene::quitRequested());
+    EXPECT_FALSE(storyManager::internal::state().touched) << "the skip's touch is not the story's";
+    // Elsewhere a touch is the story's.
+    e.x = e.xStart = 240;
+    e.y = e.yStart = 160;
+    e.id = 2;
+    eng::events::dispatchTouch(e);
+    EXPECT_TRUE(storyManager::internal::state().touched);
+    for (int i = 0; i < 120 && appMain::currentScreen() == &cutscene::screen(); ++i) h.frame();
+    ASSERT_NE(appMain::currentScreen(), nullptr);
+    EXPECT_STREQ(appMain::currentScreen()->name(), "menu");
+    appMain::currentScreen()->clean();  // the loop does not clean the screen it stops on
+    appMain::stop();
+    levelManager::resetForTests();
 }
 
 }  // namespace
