@@ -12,13 +12,21 @@
 #include "backgrounds/bgInnerIndustrial.h"
 #include "backgrounds/bgIntro.h"
 #include "backgrounds/bgSpace.h"
+#include "engine/Files.h"
 #include "engine/Harness.h"
 #include "engine/Random.h"
 #include "frame/global.h"
+#include "frame/main.h"
+#include "frame/screenModule.h"
+#include "level/Character.h"
+#include "level/level.h"
 #include "level/levelManager.h"
 #include "level/mapLoader.h"
+#include "level/namesManager.h"
+#include "level/objectFactory.h"
 #include "services/audioManager.h"
 #include "services/menuDebug.h"
+#include "services/spriteManager.h"
 
 namespace {
 
@@ -548,6 +556,70 @@ TEST_F(ForestFlash, ThunderLoopsFromInit) {
     EXPECT_TRUE(audioManager::entry("Thunder")->isPlaying) << "the forest never stops it";
     audioManager::stopAll();
     audioManager::resetModule();
+}
+
+}  // namespace
+
+// ---- in the level screen ----
+
+namespace {
+
+const BackgroundPiece* ofLayerOf(const Parallax& s, int layer) {
+    for (const BackgroundPiece* p : s.pieces())
+        if (p->layer == layer) return p;
+    return nullptr;
+}
+
+// The real frame loop into the test mode (the airport) on the small pit
+// fixture: she runs, takes the checkpoint at 800, falls and respawns there.
+class BackgroundInLevel : public ::testing::Test {
+protected:
+    eng::test::Harness h{quiet()};
+    void SetUp() override {
+        eng::files::setResourceRoot(std::string(KIVEXE_TEST_FIXTURES) + "/levelscreen/pit");
+        levelManager::resetForTests();
+        namesManager::reload();
+        objectFactory::registerBuiltInTypes();
+        appMain::start();
+        appMain::setStartRequest(ScreenRequest::level("modeTest"));
+        for (int i = 0; i < 3000 && !level::getState(); ++i) h.frame();
+        ASSERT_TRUE(level::getState().has_value());
+    }
+    void TearDown() override {
+        level::screen().clean();
+        appMain::stop();
+        spriteManager::clean();
+        levelManager::resetForTests();
+    }
+    template <class F>
+    bool until(F pred, int n = 2000) {
+        for (int i = 0; i < n; ++i) {
+            if (pred()) return true;
+            h.frame();
+        }
+        return pred();
+    }
+};
+
+TEST_F(BackgroundInLevel, SceneryIsBehindTheLevelFollowsHerRunAndReturnsToTheCheckpointAtARespawn) {
+    const Parallax& s = bgAirport::scenery();
+    ASSERT_EQ(s.pieces().size(), 33u);
+    EXPECT_EQ(eng::display::stage().indexOf(s.group()), 0) << "behind every layer of the level";
+    Character& hero = *level::getPlayer();
+    const double x0 = hero.getBody().x;
+    const BackgroundPiece* road = ofLayerOf(s, 11);
+    const double road0 = road->x;
+    ASSERT_TRUE(until([&] { return hero.getBody().x >= x0 + 200; }));
+    // The near road moves by 0.3 of her run (one frame of lag at most).
+    EXPECT_NEAR(road0 - road->x, 0.3 * (hero.getBody().x - x0), 0.3 * 6);
+    ASSERT_TRUE(until([&] { return hero.isDead(); }));
+    std::vector<double> checkpoint;
+    for (const BackgroundPiece* p : s.pieces()) checkpoint.push_back(p->checkpoint);
+    // The respawn's frame: the scenery back at the checkpoint; her jump back
+    // there does not move it (the next frames move it by her run again).
+    ASSERT_TRUE(until([&] { return !hero.isDead() && level::getState() == std::optional<std::string>("play"); }));
+    for (size_t i = 0; i < s.pieces().size(); ++i)
+        EXPECT_DOUBLE_EQ(s.pieces()[i]->x, checkpoint[i]) ;
 }
 
 }  // namespace
