@@ -263,7 +263,7 @@ struct Sim::Snap {
     std::vector<bool> triggered;
     std::vector<std::pair<const LevelObject*, std::function<void()>>> kept;  // see keep()
     std::vector<bool> hidden;  // per running object, in their order
-    std::shared_ptr<World::Snap> world;
+    World::Snap world;
 };
 
 Sim::Sim(const Variant& v) {
@@ -279,8 +279,7 @@ Sim::Sim(const Variant& v) {
     level::internal::data().active.clear();
     hero_ = std::make_unique<Character>(&host);
     level::setPlayer(hero_.get());
-    // The shooters' world: the pool, the ships (a mode with enemies) and the random stream.
-    eng::rng::game().seed(1);
+    // The shooters' world: the pool and the ships (a mode with enemies).
     bulletManager::init();
     enemyManager::init("modeTest");
     world_ = std::make_unique<World>(
@@ -567,7 +566,7 @@ void Sim::restore(const Snap& s) {
     held_ = s.held;
     // The scroll the display showed at the end of that frame (screen-space bullets read it).
     level::updateScroll();
-    world_->restore(*s.world);
+    world_->restore(s.world);
     // Objects go on while other branches are stepped: each is put back as it
     // was, or as it came into play for one that came after the snapshot.
     size_t i = 0, k = 0;

@@ -19,20 +19,20 @@ World::~World() {
     for (auto& [raw, o] : aside_) o->clean();
 }
 
-std::shared_ptr<World::Snap> World::save() const {
-    auto s = std::make_shared<Snap>();
-    s->bullets = bulletManager::save();
-    s->ships = enemyManager::save();
-    s->random = eng::rng::game();
+World::Snap World::save() const {
+    Snap s;
+    s.bullets = bulletManager::save();
+    s.ships = enemyManager::save();
+    size_t total = 0;
+    for (ObjectList* list : lists_) total += list->size();
+    s.order.reserve(total);
     for (ObjectList* list : lists_) {
-        std::vector<LevelObject*> order;
-        order.reserve(list->size());
         for (const auto& o : *list) {
-            order.push_back(o.get());
+            s.order.push_back(o.get());
             if (list == own_)
-                if (auto f = keeper_(o.get())) s->objects.push_back(std::move(f));
+                if (auto f = keeper_(o.get())) s.objects.push_back(std::move(f));
         }
-        s->order.push_back(std::move(order));
+        s.sizes.push_back(list->size());
     }
     return s;
 }
@@ -40,17 +40,19 @@ std::shared_ptr<World::Snap> World::save() const {
 void World::restore(const Snap& s) {
     bulletManager::restore(s.bullets);
     if (s.ships) enemyManager::restore(*s.ships);
-    eng::rng::game() = s.random;
-    for (size_t l = 0; l < lists_.size() && l < s.order.size(); ++l) {
+    size_t from = 0;
+    for (size_t l = 0; l < lists_.size() && l < s.sizes.size(); ++l) {
         ObjectList& list = *lists_[l];
-        const auto& order = s.order[l];
+        const LevelObject* const* order = s.order.data() + from;
+        const size_t count = s.sizes[l];
+        from += count;
         // Mostly the list still starts as it was and has only grown: set aside
         // the spawned bombs among the newcomers and keep the rest.
-        bool prefix = list.size() >= order.size();
-        for (size_t i = 0; prefix && i < order.size(); ++i) prefix = list[i].get() == order[i];
+        bool prefix = list.size() >= count;
+        for (size_t i = 0; prefix && i < count; ++i) prefix = list[i].get() == order[i];
         if (prefix) {
-            size_t w = order.size();
-            for (size_t i = order.size(); i < list.size(); ++i) {
+            size_t w = count;
+            for (size_t i = count; i < list.size(); ++i) {
                 if (spawnedBomb(list[i].get())) {
                     LevelObject* raw = list[i].get();
                     aside_[raw] = std::move(list[i]);
@@ -68,7 +70,8 @@ void World::restore(const Snap& s) {
             now[o.get()] = std::move(o);
         }
         list.clear();
-        for (LevelObject* want : s.order[l]) {
+        for (size_t i = 0; i < count; ++i) {
+            LevelObject* want = const_cast<LevelObject*>(order[i]);
             if (auto it = now.find(want); it != now.end()) {
                 list.push_back(std::move(it->second));
                 now.erase(it);

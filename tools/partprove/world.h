@@ -1,16 +1,16 @@
 #pragma once
-// The shooters' side of a rewind: the bullet pool, the ships, the game's
-// random stream, which bombs the level has spawned so far and the order of
+// The shooters' side of a rewind: the bullet pool, the ships, which bombs the level has spawned so far and the order of
 // the object lists. What has been read and initialised stays (objects that
 // came into play later are put back as they came); a bomb spawned after the
 // snapshot leaves the lists, since its branch is no longer being played.
+// The random stream is not rewound: what draws from it here (a kicked bomb's
+// angle, a bomb's turn) never changes her way.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Random.h"
 #include "level/levelObject.h"
 #include "objects/bulletManager.h"
 #include "objects/enemyManager.h"
@@ -35,11 +35,11 @@ public:
     struct Snap {
         bulletManager::State bullets;
         std::shared_ptr<const enemyManager::State> ships;
-        eng::rng::Stream random;
-        std::vector<std::function<void()>> objects;    // the own list's objects put back
-        std::vector<std::vector<LevelObject*>> order;  // per list, every object
+        std::vector<std::function<void()>> objects;  // the own list's objects put back
+        std::vector<LevelObject*> order;             // every object, list after list
+        std::vector<size_t> sizes;                   // how many of them each list held
     };
-    std::shared_ptr<Snap> save() const;
+    Snap save() const;
     void restore(const Snap& s);
     // What of the shooters' state tells two runs apart.
     uint64_t hash() const;
