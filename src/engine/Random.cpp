@@ -78,11 +78,17 @@ Stream& effects() {
     return s;
 }
 
+Stream& content() {
+    static Stream s(3);
+    return s;
+}
+
 void seed(uint64_t s) {
     game().seed(s);
     // The effects stream follows the seed too, on a different sequence, so a
     // seeded run is reproducible as a whole.
     effects().seed(s ^ 0x9e3779b97f4a7c15ULL);
+    content().seed(s ^ 0xc2b2ae3d27d4eb4fULL);
 }
 
 namespace {

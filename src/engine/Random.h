@@ -39,6 +39,11 @@ Stream& game();
 // shift the game's own sequence.
 Stream& effects();
 
+// A separate stream for what a level is built of (which part comes next), so
+// that a seed fixes the parts whatever happens in play: the game's own draws
+// (her jump animations, the objects' jitter, the music) cannot shift it.
+Stream& content();
+
 // Tests: the next calls of random() answer these values in order (in [0,1)),
 // and random(n)/random(m,n) map them as usual.
 void forceNext(const std::vector<double>& values);

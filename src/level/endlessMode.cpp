@@ -80,9 +80,9 @@ RandomPartsMode::RandomPartsMode(Config config, std::vector<std::string> pool, b
 
 std::optional<std::string> RandomPartsMode::getNextPart() {
     if (takeStartPart()) return config().startPart;
-    int coin = eng::rng::random(0, 1);
-    int mask = eng::rng::random(0, 31);
-    int index = eng::rng::random(static_cast<int>(pool_.size()));
+    int coin = eng::rng::content().random(0, 1);
+    int mask = eng::rng::content().random(0, 31);
+    int index = eng::rng::content().random(static_cast<int>(pool_.size()));
     const std::string& path = pool_[static_cast<size_t>(index) - 1];
     // Gravity parts always keep their own colours.
     if (gravityRule_ && path.find("gravity") != std::string::npos) coin = 0;

@@ -9,7 +9,7 @@ public:
     ModeGravity(Config c, std::vector<std::string> pool) : EndlessMode(std::move(c), std::move(pool)) {}
     std::optional<std::string> getNextPart() override {
         if (takeStartPart()) return config().startPart;
-        return pool_[static_cast<size_t>(eng::rng::random(static_cast<int>(pool_.size()))) - 1];
+        return pool_[static_cast<size_t>(eng::rng::content().random(static_cast<int>(pool_.size()))) - 1];
     }
 };
 }  // namespace

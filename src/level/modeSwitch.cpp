@@ -13,9 +13,9 @@ public:
 
     std::optional<std::string> getNextPart() override {
         if (takeStartPart()) return config().startPart;
-        int mask = eng::rng::random(0, 31);
+        int mask = eng::rng::content().random(0, 31);
         const std::vector<std::string>& pool = coinCounter_ == 2 ? coin_ : pool_;
-        const std::string& path = pool[static_cast<size_t>(eng::rng::random(static_cast<int>(pool.size()))) - 1];
+        const std::string& path = pool[static_cast<size_t>(eng::rng::content().random(static_cast<int>(pool.size()))) - 1];
         coinCounter_ += 1;
         if (coinCounter_ > 2) coinCounter_ = 0;
         return path + ":" + std::to_string(mask);

@@ -230,7 +230,7 @@ TEST(PartProver, ReplayScriptPlaysTheWinInTheGame) {
     const fs::path dir = fs::temp_directory_path() / ("kivexe_prover_e2e_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     auto game = [&](const std::string& args) {
-        std::string cmd = std::string(KIVEXE_BINARY) + " --headless --documents " + (dir / "docs").string() + " " +
+        std::string cmd = std::string(KIVEXE_BINARY) + " --headless --size 96x64 --documents " + (dir / "docs").string() + " " +
                           args + " --request level modeStory 1 > /dev/null 2>&1";
         return std::system(cmd.c_str());
     };
@@ -243,13 +243,14 @@ TEST(PartProver, ReplayScriptPlaysTheWinInTheGame) {
         }
         return out;
     };
-    // Where the level's first frame falls in the run: she starts at x 170 and
-    // runs 5.5 units a frame.
+    // The level's first frame in the run: the first with her place. The
+    // prover steps a stream's first frame as the game steps the frame after
+    // the loading.
     ASSERT_EQ(game("--frames 150 --trace " + (dir / "cal.jsonl").string()), 0);
     int offset = -1;
     for (const auto& e : states(dir / "cal.jsonl"))
         if (e.value("ev", "") == "state" && e.contains("x")) {
-            offset = static_cast<int>(std::floor(e["frame"].get<double>() - (e["x"].get<double>() - 170) / 5.5 + 1));
+            offset = e.value("frame", 0);
             break;
         }
     ASSERT_GT(offset, 0);

@@ -130,7 +130,7 @@ TEST_F(EndlessModesTest, DrawOrderCoinMaskIndexAndSuffixes) {
     int gravity2 = static_cast<int>(std::find(pool.begin(), pool.end(), "maps/gravity/2.map") - pool.begin()) + 1;
     int bomb1 = static_cast<int>(std::find(pool.begin(), pool.end(), "maps/bomb/1.map") - pool.begin()) + 1;
     int n = static_cast<int>(pool.size());
-    eng::rng::forceNext({pick(1, 0, 1), pick(17, 0, 31), pick(laser3, 1, n),     // coin, mask, index
+    eng::rng::content().force({pick(1, 0, 1), pick(17, 0, 31), pick(laser3, 1, n),     // coin, mask, index
                          pick(1, 0, 1), pick(5, 0, 31), pick(gravity2, 1, n),    // gravity: coin dropped
                          pick(0, 0, 1), pick(0, 0, 31), pick(bomb1, 1, n)});
     EXPECT_EQ(levelManager::getNextPart(), "maps/start.map");  // no draw for the start part
@@ -143,13 +143,13 @@ TEST_F(EndlessModesTest, DrawOrderCoinMaskIndexAndSuffixes) {
     // Super Speed recolours whatever it draws; its pool has no gravity parts,
     // the rule is simply not applied.
     levelManager::setGameMode("modeSpeed");
-    eng::rng::forceNext({pick(1, 0, 1), pick(31, 0, 31), pick(16, 1, 16)});
+    eng::rng::content().force({pick(1, 0, 1), pick(31, 0, 31), pick(16, 1, 16)});
     EXPECT_EQ(levelManager::getNextPart(), "maps/start.map");
     EXPECT_EQ(levelManager::getNextPart(), "maps/mode_speed/b6.map:31:switch");
 
     // Gravity Wave: one draw, no suffix, its own start part.
     levelManager::setGameMode("modeGravity");
-    eng::rng::forceNext({pick(10, 1, 18), pick(1, 1, 18)});
+    eng::rng::content().force({pick(10, 1, 18), pick(1, 1, 18)});
     EXPECT_EQ(levelManager::getNextPart(), "maps/mode_gravity/start.map");
     EXPECT_EQ(levelManager::getNextPart(), "maps/mode_gravity/b1.map");
     EXPECT_EQ(levelManager::getNextPart(), "maps/mode_gravity/1.map");
@@ -163,7 +163,12 @@ TEST_F(EndlessModesTest, FixedSeedGivesTheSameStream) {
         for (int i = 0; i < 40; ++i) first.push_back(*levelManager::getNextPart());
         eng::rng::seed(99);
         levelManager::reset();
-        for (int i = 0; i < 40; ++i) second.push_back(*levelManager::getNextPart());
+        // What happens in play between two parts (jumps, jitter, music) draws
+        // from the game's stream and must not change the parts that follow.
+        for (int i = 0; i < 40; ++i) {
+            for (int k = 0; k < i % 3; ++k) eng::rng::random();
+            second.push_back(*levelManager::getNextPart());
+        }
         EXPECT_EQ(first, second) << name;
 
         // Every random part is a pool entry with the mode's suffixes; the
@@ -214,7 +219,7 @@ TEST_F(EndlessModesTest, SwitchModeCoinPartEveryThird) {
     }
     // Mask first, then the index of the pool in turn.
     levelManager::reset();
-    eng::rng::forceNext({pick(9, 0, 31), pick(28, 1, 28), pick(3, 0, 31), pick(4, 1, 6)});
+    eng::rng::content().force({pick(9, 0, 31), pick(28, 1, 28), pick(3, 0, 31), pick(4, 1, 6)});
     EXPECT_EQ(levelManager::getNextPart(), "maps/start.map");
     EXPECT_EQ(levelManager::getNextPart(), "maps/mode_switch/c6.map:9");
     EXPECT_EQ(levelManager::getNextPart(), "maps/mode_switch/coin1.map:3");

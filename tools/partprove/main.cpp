@@ -7,6 +7,10 @@
 //   partprove --resources DIR --prove PATH [--mask N] [--switch] [--colour red|blue] [--aspect A] [--beam N]
 //   partprove --resources DIR --witnesses DIR --view PATH --out FILE.png [--mask N] [--switch]
 //   partprove --resources DIR --witnesses DIR --sheet FOLDER --out FILE.png
+//   partprove --resources DIR --witnesses DIR --runs [--update] [--only story7|modeRandom]
+//   partprove --resources DIR --witnesses DIR --replay-runs --game KIVEXE [--only NAME]
+//   partprove --resources DIR --witnesses DIR --run-script NAME --frame-offset N --script FILE
+//   partprove --resources DIR --list-runs
 //
 // --check replays the committed witness of every distinct variant and
 // searches only where a witness is missing or no longer wins; it fails when
@@ -25,6 +29,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "level/namesManager.h"
+#include "runCommands.h"
 #include "search.h"
 #include "viewer.h"
 
@@ -145,10 +150,10 @@ void writeWitnesses(const fs::path& p, const std::string& source, const WitnessF
 
 struct Args {
     std::string resources, witnesses, write, only, prove, view, out, table, sheet;
-    std::string play, streamList, script;
+    std::string play, streamList, script, game, runScriptOf;
     int frameOffset = 0;
     size_t beam = 2000;  // states kept per frame of a --prove search
-    bool check = false, update = false, verbose = false;
+    bool check = false, update = false, verbose = false, runs = false, replayRuns = false, listRuns = false;
     Variant v;
 };
 
@@ -400,6 +405,11 @@ int main(int argc, char** argv) {
         else if (s == "--script") a.script = val();
         else if (s == "--frame-offset") a.frameOffset = std::atoi(val().c_str());
         else if (s == "--beam") a.beam = static_cast<size_t>(std::max(1, std::atoi(val().c_str())));
+        else if (s == "--runs") a.runs = true;
+        else if (s == "--list-runs") a.listRuns = true;
+        else if (s == "--replay-runs") a.replayRuns = true;
+        else if (s == "--run-script") a.runScriptOf = val();
+        else if (s == "--game") a.game = val();
         else {
             std::cerr << "partprove: unknown option " << s << "\n";
             return 2;
@@ -424,6 +434,18 @@ int main(int argc, char** argv) {
     }
     eng::files::setResourceRoot(a.resources);
     namesManager::reload();
+    if (a.listRuns) return listRuns();
+    if (a.runs || a.replayRuns || !a.runScriptOf.empty()) {
+        if (a.witnesses.empty()) {
+            std::cerr << "partprove: --witnesses DIR is required\n";
+            return 2;
+        }
+        RunArgs r{a.resources, a.witnesses, a.runScriptOf.empty() ? a.only : a.runScriptOf, a.game, a.script,
+                  a.update, a.frameOffset};
+        if (a.replayRuns) return replayRuns(r);
+        if (a.runs) return checkRuns(r);
+        return runScript(r);
+    }
     if (a.check || a.update) {
         if (a.witnesses.empty()) {
             std::cerr << "partprove: --witnesses DIR is required\n";
@@ -465,27 +487,7 @@ int main(int argc, char** argv) {
                         a.v.label().c_str(), r.states, r.frames, r.furthestX, r.partEnd);
             return 1;
         }
-        if (!a.script.empty()) {
-            std::ofstream out(a.script);
-            out << "# partprove: the winning input for " << a.v.label() << "\n";
-            int touch = 1;
-            bool down = false;
-            for (const Input& i : r.inputs) {
-                const long f = i.frame + a.frameOffset;
-                if (i.act == Act::Switch) {
-                    out << f << " touch began 120 220 9\n" << f << " touch ended 120 220 9\n";
-                } else if (i.act == Act::Press) {
-                    // A new finger on the jump half for every press.
-                    if (down) out << f << " touch ended 360 220 " << touch << "\n", ++touch;
-                    out << f << " touch began 360 220 " << touch << "\n";
-                    down = true;
-                } else if (down) {
-                    out << f << " touch ended 360 220 " << touch << "\n";
-                    ++touch;
-                    down = false;
-                }
-            }
-        }
+        if (!a.script.empty()) writeTouchScript(a.script, r.inputs, a.frameOffset, a.v.label());
         Margin m = margin(a.v, r.inputs);
         say("%s: proven with %s (%ld states, margin %d frames)\n", a.v.label().c_str(),
                     formatInputs(r.inputs).c_str(), r.states, m.frames);

@@ -5,17 +5,31 @@
 
 namespace prove {
 
+bool oneFinger(const Inputs& in) {
+    bool held = false;
+    for (const Input& i : in) {
+        if (i.act == Act::Press) {
+            if (held) return false;
+            held = true;
+        } else if (i.act == Act::Release) {
+            if (!held) return false;
+            held = false;
+        }
+    }
+    return true;
+}
+
 namespace {
 // The search keeps whichever input reached a state first, so a win can carry
 // presses and switches that change nothing. Drop each press (with its
 // release), each lone release, each switch and each switch there and back
-// while the run still wins.
-Inputs simplest(const Variant& v, Inputs in) {
-    const int limit = frameLimit(v);
+// while the run still wins. Inputs before fromFrame are given and kept.
+Inputs simplest(const Variant& v, Inputs in, int fromFrame, int limit) {
     bool dropped = true;
     while (dropped) {
         dropped = false;
         for (size_t i = 0; i < in.size() && !dropped; ++i) {
+            if (in[i].frame < fromFrame) continue;
             for (int pair = 0; pair < (in[i].act == Act::Switch ? 2 : 1) && !dropped; ++pair) {
                 Inputs shorter = in;
                 shorter.erase(shorter.begin() + static_cast<long>(i));
@@ -27,7 +41,7 @@ Inputs simplest(const Variant& v, Inputs in) {
                         break;
                     }
                 }
-                if (play(v, shorter, limit).won) {
+                if (oneFinger(shorter) && play(v, shorter, limit).won) {
                     in = shorter;
                     dropped = true;
                 }
@@ -39,16 +53,23 @@ Inputs simplest(const Variant& v, Inputs in) {
 }  // namespace
 
 SearchResult search(const Variant& v, long stateBudget, size_t beam) {
-    // Most parts need nothing: try that first.
-    if (play(v, {}, frameLimit(v)).won) {
+    return searchFrom(v, {}, 0, frameLimit(v), stateBudget, beam);
+}
+
+SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, int limit, long stateBudget,
+                        size_t beam) {
+    // Most parts need nothing more: try that first.
+    if (Outcome o = play(v, prefix, limit); o.won) {
         SearchResult none;
         none.found = true;
+        none.inputs = prefix;
         none.states = 1;
+        none.frames = o.frames;
         return none;
     }
     SearchResult out;
-    const int limit = frameLimit(v);
-    if (stateBudget <= 0) stateBudget = static_cast<long>(limit) * static_cast<long>(beam) * 4;
+    if (stateBudget <= 0)
+        stateBudget = static_cast<long>(limit - fromFrame) * static_cast<long>(beam) * 4;
     struct Node {
         std::shared_ptr<Sim::Snap> snap;
         int parent;        // index into tree, -1 for the root
@@ -57,12 +78,22 @@ SearchResult search(const Variant& v, long stateBudget, size_t beam) {
     };
     std::vector<Node> tree;
     Sim sim(v);
-    tree.push_back({sim.save(), -1, {}, 0});
+    // The given inputs bring her to where this search begins.
+    size_t given = 0;
+    for (int f = 0; f < fromFrame; ++f) {
+        while (given < prefix.size() && prefix[given].frame == f) {
+            if (sim.inputAllowed()) sim.apply(prefix[given].act);
+            ++given;
+        }
+        sim.step();
+        if (sim.dead()) return out;
+    }
+    tree.push_back({sim.save(), -1, {}, fromFrame});
     std::vector<int> layer = {0};
     // The input choices between two frames. A press and a release together is a tap.
     const std::vector<std::vector<Act>> choicesUp = {{}, {Act::Press}, {Act::Press, Act::Release}};
     const std::vector<std::vector<Act>> choicesHeld = {{}, {Act::Release}};
-    for (int f = 0; f < limit && !layer.empty(); ++f) {
+    for (int f = fromFrame; f < limit && !layer.empty(); ++f) {
         std::vector<int> next;
         std::unordered_set<uint64_t> seen;
         for (int idx : layer) {
@@ -118,11 +149,12 @@ SearchResult search(const Variant& v, long stateBudget, size_t beam) {
                         for (auto it = node.acts.rbegin(); it != node.acts.rend(); ++it)
                             in.push_back({node.frame, *it});
                     }
+                    in.insert(in.end(), prefix.rbegin(), prefix.rend());
                     std::reverse(in.begin(), in.end());
                     // A release left dangling at the end changes nothing; keep inputs in frame order.
                     std::stable_sort(in.begin(), in.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
                     out.found = true;
-                    out.inputs = simplest(v, in);
+                    out.inputs = simplest(v, in, fromFrame, limit);
                     out.frames = f + 1;
                     return out;
                 }

@@ -14,8 +14,17 @@ struct SearchResult {
     double furthestX = 0; // the furthest she got, for a failed search
     double partEnd = 0;
 };
+// Inputs one finger can give: a press only while the jump is not held, a
+// release only while it is (the game's touch script works so).
+bool oneFinger(const Inputs& in);
+
 // stateBudget 0: four times the beam for every frame of the run.
 SearchResult search(const Variant& v, long stateBudget = 0, size_t beam = 2000);
+// The same from where the given inputs have brought her at fromFrame, up to
+// frame limit; a win holds the given inputs followed by the new ones, and
+// frames is the frame she wins in.
+SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, int limit, long stateBudget = 0,
+                        size_t beam = 2000);
 
 // How forgiving a win is: every input shifted on its own, earlier and
 // later; per input the run of neighbouring shifts that still win, counted up

@@ -269,6 +269,7 @@ struct Sim::Snap {
 Sim::Sim(const Variant& v) {
     global::initFor(v.aspect);
     eng::clock::useVirtual(1000);
+    for (int i = 0; i < v.clockFrames; ++i) eng::clock::advance(FRAME_MS);
     objectFactory::registerBuiltInTypes();
     level::breakLoop();
     level::setCurrentBoss(nullptr);
@@ -293,9 +294,11 @@ Sim::Sim(const Variant& v) {
     } else {
         tested = v.stream;
         queue_ = v.stream;
+        firstStep_ = v.firstStep;
         for (int i = 0; i < 3; ++i) queue_.push_back("maps/end.map");
         testedFrom_ = 0;
-        testedTo_ = v.stream.size() - 1;
+        testedTo_ = v.goal >= 0 && static_cast<size_t>(v.goal) < v.stream.size() ? static_cast<size_t>(v.goal)
+                                                                                 : v.stream.size() - 1;
     }
 
     // What the parts hold, read with the game's own record parser.
@@ -398,23 +401,29 @@ void Sim::readPartNow() {
 }
 
 void Sim::apply(Act a) {
-    switch (a) {
-        case Act::Press:
-            hero_->jump();
-            held_ = true;
-            break;
-        case Act::Release:
-            hero_->stopJump();
-            held_ = false;
-            break;
-        case Act::Switch:
-            hero_->switchPolarity();
-            break;
-    }
+    if (a == Act::Press) held_ = true;
+    if (a == Act::Release) held_ = false;
+    given_.push_back(a);
 }
 
 void Sim::step() {
+    // The game's frame: the clock moves on, then the touches of the frame
+    // arrive, then everything updates.
     eng::clock::advance(FRAME_MS);
+    for (Act a : given_) {
+        switch (a) {
+            case Act::Press:
+                hero_->jump();
+                break;
+            case Act::Release:
+                hero_->stopJump();
+                break;
+            case Act::Switch:
+                hero_->switchPolarity();
+                break;
+        }
+    }
+    given_.clear();
     stream();
     // Objects come into play as the level brings them: within the look-ahead
     // of the visible right edge, last built first.
@@ -447,19 +456,22 @@ void Sim::step() {
             o->hidden = true;
         }
     }
-    hero_->update(DT);
+    // A stream starts where a level starts: its first frame follows the
+    // loading (or a story), and the game steps it by the time since.
+    const double dt = frame_ == 0 && firstStep_ > 0 ? firstStep_ : DT;
+    hero_->update(dt);
     Laser::preCalc();
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i)
-        if (!active_[i]->hidden) active_[i]->update(DT);
+        if (!active_[i]->hidden) active_[i]->update(dt);
     // Bombs the ships dropped live in the level's own list.
     auto& spawned = level::internal::data().active;
     const size_t made = spawned.size();
     for (size_t i = 0; i < made; ++i)
-        if (!spawned[i]->hidden) spawned[i]->update(DT);
-    bulletManager::update(DT);
-    enemyManager::update(DT);
-    hero_->updateAfter(DT);
+        if (!spawned[i]->hidden) spawned[i]->update(dt);
+    bulletManager::update(dt);
+    enemyManager::update(dt);
+    hero_->updateAfter(dt);
     level::updateScroll();
     ++frame_;
 }
@@ -526,6 +538,7 @@ std::shared_ptr<Sim::Snap> Sim::save() const {
 }
 
 void Sim::restore(const Snap& s) {
+    given_.clear();
     Character& h = *hero_;
     h.polarity = s.polarity;
     h.gravityModifier = s.gravityModifier;
@@ -623,14 +636,19 @@ uint64_t Sim::stateHash() const {
     return x;
 }
 
+double partWidth(const std::string& name) {
+    auto lines = eng::files::readLines(mapLoader::splitSuffixes(name).path, eng::files::Root::Resource);
+    return lines && !lines->empty() ? std::atof((*lines)[0].c_str()) * 16 : 0;
+}
+
+int framesFor(double width, double scale) { return static_cast<int>((width + 200) / (5.5 * scale) * 1.5) + 120; }
+
 int frameLimit(const Variant& v) {
     // The run-up, the part and a little run-out at her speed, with room for walls.
     double width = v.stream.empty() ? 768 : 0;
-    for (const std::string& name : v.stream.empty() ? std::vector<std::string>{v.name()} : v.stream) {
-        auto lines = eng::files::readLines(mapLoader::splitSuffixes(name).path, eng::files::Root::Resource);
-        if (lines && !lines->empty()) width += std::atof((*lines)[0].c_str()) * 16;
-    }
-    return static_cast<int>((width + 200) / (5.5 * v.scale) * 1.5) + 120;
+    for (const std::string& name : v.stream.empty() ? std::vector<std::string>{v.name()} : v.stream)
+        width += partWidth(name);
+    return framesFor(width, v.scale);
 }
 
 Outcome play(const Variant& v, const Inputs& in, int maxFrames, bool keepPath) {

@@ -20,6 +20,9 @@ namespace prove {
 
 constexpr double DT = 1.0 / 60.0;
 constexpr double FRAME_MS = 1000.0 / 60.0;
+// The game's longest step (80 ms): the step of a level's first frame, which
+// follows its loading.
+constexpr double FIRST_LEVEL_DT = 0.08;
 
 // One way the modes can draw a part.
 struct Variant {
@@ -32,6 +35,17 @@ struct Variant {
     // When given, these parts are read in order from the level's start, as a
     // mode streams them (no run-up), and she must get past the last of them.
     std::vector<std::string> stream;
+    // With a stream: the entry she must get past (from 0; -1 for the last).
+    // The parts after it are read as the mode hands them out.
+    int goal = -1;
+    // The frames the game's clock has run before the first frame, one frame
+    // step at a time as the game adds them (the level's loading): the time
+    // windows of her jump are then measured on the very same clock values.
+    int clockFrames = 0;
+    // With a stream: the step of the level's first frame (the game's longest
+    // after the loading; one frame step when a story opened the level and
+    // was skipped).
+    double firstStep = FIRST_LEVEL_DT;
     std::string name() const;     // the part name a mode hands out, suffixes included
     std::string label() const;    // for reports
 };
@@ -106,6 +120,8 @@ private:
     std::optional<double> inputOffX_, stopX_;
     bool held_ = false;
     bool coloured_ = false;
+    double firstStep_ = 0;    // a stream: the step of the level's first frame
+    std::vector<Act> given_;  // inputs before the next frame, delivered in it
     uint64_t recordKey_ = 0;
     std::vector<std::string> unprovable_;
     std::unique_ptr<World> world_;
@@ -121,5 +137,9 @@ struct Outcome {
 // A straight run with these inputs from a fresh world.
 Outcome play(const Variant& v, const Inputs& in, int maxFrames, bool keepPath = false);
 int frameLimit(const Variant& v);
+// A part's width in units (0 when it cannot be read), and the frames a run
+// over that width may take at her speed, with room for walls.
+double partWidth(const std::string& name);
+int framesFor(double width, double scale);
 
 }  // namespace prove

@@ -1,0 +1,63 @@
+// Whole runs: every committed run witness (a story level from its start to
+// its results panel, an endless mode over 10,000 units of the parts its seed
+// draws) still wins in the prover, and a sample of them, one or two a story
+// act and every endless mode, is played by the game itself, headless: the
+// game reads the very parts the witness was found over, she never dies and
+// reaches the level's end. tools/partprove/runs.sh replays all of them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Ran {
+    int status = 0;
+    std::string output;
+};
+
+Ran prover(const std::string& args) {
+    std::string cmd = std::string(KIVEXE_PARTPROVE) + " --resources " + KIVEXE_RESOURCE_DIR + " --witnesses " +
+                      KIVEXE_CONTENT_DIR + "/witnesses " + args + " 2>&1";
+    Ran r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    char buf[1024];
+    while (p && std::fgets(buf, sizeof buf, p)) r.output += buf;
+    int st = p ? ::pclose(p) : -1;
+    r.status = st >= 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(LevelRuns, EveryFreshWitnessStillWinsInTheProver) {
+    Ran r = prover("--runs");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("FAILED"), std::string::npos) << r.output;
+    // A witness goes stale when a level's parts change: it is reported, and
+    // tools/partprove/runs.sh writes it anew.
+    size_t last = r.output.rfind("partprove runs:");
+    ASSERT_NE(last, std::string::npos) << r.output;
+    std::printf("%s", r.output.substr(last).c_str());
+}
+
+class LevelRunInTheGame : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LevelRunInTheGame, ReachesTheLevelsEndWithoutADeath) {
+    const std::string name = GetParam();
+    Ran fresh = prover("--runs --only " + name);
+    if (fresh.output.find(" replayed: ") == std::string::npos)
+        GTEST_SKIP() << "no fresh witness: " << fresh.output;
+    Ran r = prover("--replay-runs --game " + std::string(KIVEXE_BINARY) + " --only " + name);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(", no death"), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, LevelRunInTheGame,
+                         ::testing::Values("story1", "story7", "story13", "story19", "story25", "story30",
+                                           "story33", "story39", "story45", "story50", "modeRandom", "modeGravity",
+                                           "modeRandomHard", "modeSpeed", "modeSwitch", "modeRandomInsane"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });

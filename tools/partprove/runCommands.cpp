@@ -1,0 +1,450 @@
+#include "runCommands.h"
+
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "runs.h"
+#include "search.h"
+
+extern FILE* reportOut;
+
+namespace fs = std::filesystem;
+
+namespace prove {
+
+namespace {
+
+constexpr double kDistance = 10000;
+// Seeds tried for an endless mode until one draws parts the prover can run.
+constexpr uint64_t kSeedsTried = 200;
+
+struct RunWitness {
+    bool present = false;
+    std::string mode;
+    int level = 0;
+    uint64_t seed = 0;
+    double distance = 0;
+    std::vector<std::string> parts;
+    std::string content;
+    std::string inputs = "-";
+    int frames = 0;
+    int start = 0, skip = 0;
+    double step = FIRST_LEVEL_DT;
+};
+
+fs::path witnessPath(const RunArgs& a, const std::string& name) { return fs::path(a.witnesses) / "runs" / (name + ".txt"); }
+
+RunWitness readRunWitness(const fs::path& p) {
+    RunWitness w;
+    std::ifstream in(p);
+    if (!in) return w;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string key;
+        ls >> key;
+        if (key == "run") {
+            ls >> w.mode;
+            std::string k;
+            while (ls >> k) {
+                if (k == "level") ls >> w.level;
+                else if (k == "seed") ls >> w.seed;
+                else if (k == "distance") ls >> w.distance;
+            }
+            w.present = true;
+        } else if (key == "parts") {
+            std::string list;
+            ls >> list;
+            std::stringstream ss(list);
+            for (std::string p; std::getline(ss, p, ',');) w.parts.push_back(p);
+        } else if (key == "content") {
+            ls >> w.content;
+        } else if (key == "frames") {
+            ls >> w.frames;
+        } else if (key == "start") {
+            ls >> w.start;
+        } else if (key == "skip") {
+            ls >> w.skip;
+        } else if (key == "step") {
+            ls >> w.step;
+        } else if (key == "inputs") {
+            std::getline(ls, w.inputs);
+            if (!w.inputs.empty() && w.inputs[0] == ' ') w.inputs.erase(0, 1);
+        }
+    }
+    return w;
+}
+
+void writeRunWitness(const fs::path& p, const Run& r, const std::string& content, const RunSolution& s) {
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p);
+    if (r.mode == "modeStory")
+        out << "# partprove run witness: story level " << r.level << " from its start to its results panel\n";
+    else
+        out << "# partprove run witness: " << r.mode << " over " << r.distance << " units of the parts seed "
+            << r.seed << " draws\n";
+    out << "# (frames from the level's first frame, which is the game's frame `start`; J press, R release,\n"
+        << "# S switch; - no input). Regenerate: tools/partprove/runs.sh BUILD_DIR\n";
+    out << "run " << r.mode;
+    if (r.mode == "modeStory") out << " level " << r.level;
+    else out << " seed " << r.seed << " distance " << r.distance;
+    out << "\nparts ";
+    for (size_t i = 0; i < r.parts.size(); ++i) out << (i ? "," : "") << r.parts[i];
+    char step[32];
+    std::snprintf(step, sizeof step, "%.17g", r.firstStep);
+    out << "\ncontent " << content << "\nstart " << r.startFrame << "\nskip " << r.skipFrame << "\nstep " << step
+        << "\nframes " << s.frames << "\ninputs " << formatInputs(s.inputs) << "\n";
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += (s.empty() ? "" : ", ") + x;
+    return s;
+}
+
+std::vector<nlohmann::json> traceEvents(const fs::path& p) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(p);
+    for (std::string line; std::getline(in, line);) {
+        auto e = nlohmann::json::parse(line, nullptr, false);
+        if (!e.is_discarded()) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+// The game itself, headless, asked for the run's level, in a scratch folder.
+// A small surface keeps the drawing cheap; 3:2 as the prover plays it.
+class Game {
+public:
+    explicit Game(std::string binary)
+        : binary_(std::move(binary)), dir_(fs::temp_directory_path() / ("kivexe_runs_" + std::to_string(::getpid()))) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        fs::create_directories(dir_);
+    }
+    ~Game() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path file(const std::string& name) const { return dir_ / name; }
+    // Returns the trace's events (none when the game did not run).
+    std::vector<nlohmann::json> run(const std::string& mode, int level, uint64_t seed, int frames,
+                                    const std::string& script = "") {
+        std::error_code ec;
+        fs::remove_all(dir_ / "docs", ec);
+        fs::remove(dir_ / "trace.jsonl", ec);
+        std::string request = "--request level " + mode + (mode == "modeStory" ? " " + std::to_string(level) : "");
+        std::string cmd = binary_ + " --headless --size 96x64 --documents " + (dir_ / "docs").string() +
+                          " --seed " + std::to_string(seed) + " --frames " + std::to_string(frames) + " --trace " +
+                          (dir_ / "trace.jsonl").string() + (script.empty() ? "" : " --input " + script) + " " +
+                          request + " > /dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) return {};
+        return traceEvents(dir_ / "trace.jsonl");
+    }
+    // Where the level begins in the game: the frame of its first update
+    // (the first with her on the move), the step of that frame and, when a
+    // story opens the level, the frame its skip button is tapped in.
+    struct Start {
+        int frame = 0, skip = 0;
+        double step = 0;
+    };
+    std::optional<Start> levelStart(const std::string& mode, int level, uint64_t seed, std::string& why) {
+        Start s;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::string script;
+            if (s.skip) {
+                script = file("skip.txt").string();
+                writeTouchScript(script, {}, 0, "the story's skip button", s.skip);
+            }
+            for (const auto& e : run(mode, level, seed, 300 + s.skip, script)) {
+                if (e.value("ev", "") != "state" || !e.contains("x")) continue;
+                const double x = e["x"].get<double>();
+                if (x == 170 && e.value("levelState", "") == "story" && !s.skip) {
+                    // A story holds her: skip it, as a player may.
+                    s.skip = e.value("frame", 0) + 5;
+                    break;
+                }
+                if (x == 170) continue;
+                s.frame = e.value("frame", 0);
+                s.step = (x - 170) / (5.5 * 60);
+                // The game steps by the time since the last frame: one frame
+                // step, or its longest after a load.
+                for (double known : {DT, FIRST_LEVEL_DT})
+                    if (std::fabs(s.step - known) < 1e-6) s.step = known;
+                if (s.step != DT && s.step != FIRST_LEVEL_DT) {
+                    why = "the level starts her at x " + std::to_string(x) + ", not as the prover starts her";
+                    return std::nullopt;
+                }
+                return s;
+            }
+        }
+        why = "the level never started";
+        return std::nullopt;
+    }
+
+private:
+    std::string binary_;
+    fs::path dir_;
+};
+
+// The runs the modes can be asked for, each with its witness (if any).
+struct Planned {
+    Run run;
+    RunWitness witness;
+};
+std::vector<Planned> plannedRuns(const RunArgs& a) {
+    std::vector<Planned> out;
+    for (int n : storyRunLevels()) {
+        Run r = storyRun(n);
+        if (!a.only.empty() && a.only != r.name) continue;
+        out.push_back({r, readRunWitness(witnessPath(a, r.name))});
+    }
+    for (const std::string& m : endlessModes()) {
+        if (!a.only.empty() && a.only != m) continue;
+        RunWitness w = readRunWitness(witnessPath(a, m));
+        out.push_back({endlessRun(m, w.present ? w.seed : 1, w.present ? w.distance : kDistance), w});
+    }
+    return out;
+}
+
+}  // namespace
+
+int checkRuns(const RunArgs& a) {
+    if (a.update && a.game.empty()) {
+        std::fprintf(stderr, "partprove: --runs --update needs --game BINARY (the level's first frame is read from it)\n");
+        return 2;
+    }
+    std::vector<Planned> runs = plannedRuns(a);
+    if (runs.empty()) {
+        std::fprintf(stderr, "partprove: no run named %s\n", a.only.c_str());
+        return 2;
+    }
+    std::optional<Game> game;
+    if (!a.game.empty()) game.emplace(a.game);
+    int replayed = 0, searched = 0, notYet = 0, failed = 0, stale = 0;
+    for (Planned& pl : runs) {
+        Run& r = pl.run;
+        const fs::path wpath = witnessPath(a, r.name);
+        std::vector<std::string> unprov = notProvable(r);
+        // An endless mode may take another seed, whose parts the prover can run.
+        const bool endless = r.mode != "modeStory";
+        if (endless && !unprov.empty() && a.update)
+            for (uint64_t s = 1; s <= kSeedsTried && !unprov.empty(); ++s) {
+                Run other = endlessRun(r.mode, s, kDistance);
+                if (notProvable(other).empty()) {
+                    r = other;
+                    unprov.clear();
+                }
+            }
+        if (!unprov.empty()) {
+            ++notYet;
+            std::fprintf(reportOut, "%-18s not provable yet (%s)\n", r.name.c_str(), joined(unprov).c_str());
+            if (a.update && pl.witness.present) {
+                fs::remove(wpath);
+                std::fprintf(reportOut, "%-18s   its old witness removed\n", "");
+            }
+            continue;
+        }
+        const RunWitness& w = pl.witness;
+        r.startFrame = w.present ? w.start : 1;
+        r.skipFrame = w.skip;
+        r.firstStep = w.step;
+        if (game) {
+            std::string why;
+            auto start = game->levelStart(r.mode, r.level, r.seed, why);
+            if (!start) {
+                ++failed;
+                std::fprintf(reportOut, "%-18s FAILED: %s\n", r.name.c_str(), why.c_str());
+                continue;
+            }
+            r.startFrame = start->frame;
+            r.skipFrame = start->skip;
+            r.firstStep = start->step;
+        }
+        const std::string content = runContent(r);
+        Variant v = r.variant();
+        if (w.present && w.parts == r.parts && w.content == content && w.start == r.startFrame &&
+            w.skip == r.skipFrame && w.step == r.firstStep) {
+            auto in = parseInputs(w.inputs);
+            if (in && oneFinger(*in)) {
+                Outcome o = play(v, *in, frameLimit(v));
+                if (o.won) {
+                    ++replayed;
+                    std::fprintf(reportOut, "%-18s replayed: %zu parts, %zu inputs, through at frame %d\n",
+                                 r.name.c_str(), r.parts.size(), in->size(), o.frames);
+                    continue;
+                }
+            }
+        }
+        if (!a.update) {
+            ++stale;
+            std::fprintf(reportOut, "%-18s %s: regenerate the run witnesses\n", r.name.c_str(),
+                         w.present ? "witness stale or no longer wins" : "no witness");
+            continue;
+        }
+        // An endless mode whose seed leaves no way through tries the next seeds.
+        RunSolution s = solveRun(r);
+        for (uint64_t seed = r.seed + 1; endless && !s.found && seed <= r.seed + 5; ++seed) {
+            Run other = endlessRun(r.mode, seed, kDistance);
+            other.startFrame = r.startFrame;
+            other.skipFrame = r.skipFrame;
+            other.firstStep = r.firstStep;
+            if (!notProvable(other).empty()) continue;
+            RunSolution t = solveRun(other);
+            if (t.found) {
+                r = other;
+                s = t;
+            }
+        }
+        if (!s.found) {
+            ++failed;
+            std::fprintf(reportOut, "%-18s FAILED: no way past entry %d (%s) after %ld states\n", r.name.c_str(),
+                         s.stuckAt, s.stuckAt >= 0 ? r.parts[static_cast<size_t>(s.stuckAt)].c_str() : "?",
+                         s.states);
+            continue;
+        }
+        ++searched;
+        writeRunWitness(wpath, r, runContent(r), s);
+        std::fprintf(reportOut, "%-18s searched: %zu parts, %zu inputs, through at frame %d (%ld states)%s\n",
+                     r.name.c_str(), r.parts.size(), s.inputs.size(), s.frames, s.states,
+                     endless ? (", seed " + std::to_string(r.seed)).c_str() : "");
+    }
+    std::fprintf(reportOut, "partprove runs: %d replayed, %d searched, %d not provable yet, %d stale, %d failed\n",
+                 replayed, searched, notYet, stale, failed);
+    return failed ? 1 : 0;
+}
+
+int listRuns() {
+    for (int n : storyRunLevels()) std::fprintf(reportOut, "story%d\n", n);
+    for (const std::string& m : endlessModes()) std::fprintf(reportOut, "%s\n", m.c_str());
+    return 0;
+}
+
+void writeTouchScript(const std::string& path, const Inputs& in, int offset, const std::string& title, int skip) {
+    std::ofstream out(path);
+    out << "# partprove: the winning input for " << title << "\n";
+    // The skip button, at the upper right.
+    if (skip > 0) out << skip << " touch began 470 10 20\n" << skip << " touch ended 470 10 20\n";
+    int touch = 1;
+    bool down = false;
+    for (const Input& i : in) {
+        const long f = i.frame + offset;
+        if (i.act == Act::Switch) {
+            out << f << " touch began 120 220 9\n" << f << " touch ended 120 220 9\n";
+        } else if (i.act == Act::Press) {
+            // A new finger on the jump half for every press.
+            if (down) out << f << " touch ended 360 220 " << touch << "\n", ++touch;
+            out << f << " touch began 360 220 " << touch << "\n";
+            down = true;
+        } else if (down) {
+            out << f << " touch ended 360 220 " << touch << "\n";
+            ++touch;
+            down = false;
+        }
+    }
+}
+
+int runScript(const RunArgs& a) {
+    RunWitness w = readRunWitness(witnessPath(a, a.only));
+    auto in = parseInputs(w.inputs);
+    if (!w.present || !in || a.script.empty()) {
+        std::fprintf(stderr, "partprove: no run witness %s (or no --script FILE)\n", a.only.c_str());
+        return 2;
+    }
+    // The skip tap keeps its place before the level's first frame.
+    writeTouchScript(a.script, *in, a.frameOffset, a.only, w.skip ? w.skip + a.frameOffset - w.start : 0);
+    return 0;
+}
+
+int replayRuns(const RunArgs& a) {
+    if (a.game.empty()) {
+        std::fprintf(stderr, "partprove: --replay-runs needs --game BINARY\n");
+        return 2;
+    }
+    std::vector<std::string> names;
+    if (!a.only.empty()) {
+        names.push_back(a.only);
+    } else {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fs::path(a.witnesses) / "runs", ec))
+            if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
+        std::sort(names.begin(), names.end());
+    }
+    Game game(a.game);
+    int ok = 0, bad = 0;
+    for (const std::string& name : names) {
+        RunWitness w = readRunWitness(witnessPath(a, name));
+        auto in = parseInputs(w.inputs);
+        if (!w.present || !in) {
+            ++bad;
+            std::fprintf(reportOut, "%-18s FAILED: no run witness\n", name.c_str());
+            continue;
+        }
+        std::string why;
+        auto start = game.levelStart(w.mode, w.level, w.seed, why);
+        if (!start) {
+            ++bad;
+            std::fprintf(reportOut, "%-18s FAILED: %s\n", name.c_str(), why.c_str());
+            continue;
+        }
+        const std::string script = game.file("script.txt").string();
+        writeTouchScript(script, *in, start->frame, name, start->skip);
+        std::string died, reached, drawn;
+        double furthest = 0;
+        int reachedAt = 0;
+        size_t parts = 0;
+        for (const auto& e : game.run(w.mode, w.level, w.seed, start->frame + w.frames + 180, script)) {
+            const std::string ev = e.value("ev", "");
+            // The game must read the very parts the witness was found over.
+            if (ev == "part" && parts < w.parts.size() && drawn.empty()) {
+                const std::string n = e.value("name", "");
+                if (n != w.parts[parts])
+                    drawn = "the game read " + n + " where the witness has " + w.parts[parts];
+                ++parts;
+            }
+            if (!reached.empty()) break;
+            if (ev == "death" && died.empty())
+                died = "death at x " + std::to_string(static_cast<int>(e.value("x", 0.0))) + " in frame " +
+                       std::to_string(e.value("frame", 0));
+            if (ev == "state" && e.contains("x")) furthest = std::max(furthest, e["x"].get<double>());
+            if (!died.empty()) continue;
+            if (w.mode == "modeStory") {
+                // A level ends with its results panel; level 30 with its end
+                // story instead, level 50 with comm dialogue 3 before its own.
+                if (ev == "results" && e.value("level", -1) == w.level) reached = "results panel";
+                if (w.level == 30 && ev == "story.start") reached = "end story";
+                if (w.level == 50 && ev == "comm" && e.value("index", 0) == 3) reached = "comm dialogue 3";
+            } else if (furthest >= 170 + w.distance) {
+                reached = std::to_string(static_cast<int>(w.distance)) + " units";
+            }
+            if (!reached.empty()) reachedAt = e.value("frame", 0);
+        }
+        if (!drawn.empty()) died = drawn;
+        if (died.empty() && !reached.empty()) {
+            ++ok;
+            std::fprintf(reportOut, "%-18s reached the %s in frame %d, no death (%zu inputs, level from frame %d)\n",
+                         name.c_str(), reached.c_str(), reachedAt, in->size(), start->frame);
+        } else {
+            ++bad;
+            std::string note = start->frame != w.start ? "; the level now starts in frame " + std::to_string(start->frame) +
+                                                       ", the witness was made for " + std::to_string(w.start) +
+                                                       ": regenerate the run witnesses"
+                                                 : "";
+            std::fprintf(reportOut, "%-18s FAILED: %s (furthest x %.0f)%s\n", name.c_str(),
+                         died.empty() ? "never reached the level's end" : died.c_str(), furthest, note.c_str());
+        }
+    }
+    std::fprintf(reportOut, "partprove replay-runs: %d reached their end in the game, %d failed\n", ok, bad);
+    return bad ? 1 : 0;
+}
+
+}  // namespace prove
