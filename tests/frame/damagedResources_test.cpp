@@ -53,7 +53,7 @@ TEST(DamagedResources, TheGameStartsPlaysALevelAndReturnsToTheMenu) {
         {"sounds/Checkpoint/checkpoint.mp3", Cut, 4, false},
         {"music/mainmenu.mp3", Missing, 0, true},
         {"music/Act 1/FinalMissionLoops/Final Mission_begin.mp3", Cut, 100, false},
-        {"maps/spring/12.map", Missing, 0, true},
+        {"maps/gravity/9.map", Missing, 0, true},  // the first part seed 3 draws
         {"maps/start.map", Cut, 30, false},
     };
     for (const Damage& d : damages) {
