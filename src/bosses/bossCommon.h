@@ -93,6 +93,7 @@ public:
     double healthValue() const { return health; }
     double startHealthValue() const { return startHealth; }
     size_t queued(int channel = 1) const { return channels_[channel - 1].queue.size(); }
+    const std::deque<const BossCommand*>& queue(int channel = 1) const { return channels_[channel - 1].queue; }
     const std::vector<RunningCommand>& running(int channel = 1) const { return channels_[channel - 1].running; }
     const BossPart* part(const std::string& name) const;
     BossPart* part(const std::string& name);

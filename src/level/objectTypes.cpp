@@ -2,6 +2,7 @@
 // type without a line builds nothing.
 #include "bosses/Boss1.h"
 #include "bosses/Boss2.h"
+#include "bosses/Boss3.h"
 #include "level/Checkpoint.h"
 #include "level/Collision.h"
 #include "level/GroundRepeat.h"
@@ -84,6 +85,7 @@ void registerBuiltInTypes() {
     registerStripType("PlatformRepeat", strip);
     enemyManager::registerBoss(1, [] { return std::make_unique<Boss1>(); });
     enemyManager::registerBoss(2, [] { return std::make_unique<Boss2>(); });
+    enemyManager::registerBoss(3, [] { return std::make_unique<Boss3>(); });
 }
 
 }  // namespace objectFactory

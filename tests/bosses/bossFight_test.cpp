@@ -1,4 +1,4 @@
-// The first two boss fights in the level screen, headless, from the witnesses
+// The boss fights in the level screen, headless, from the witnesses
 // the fight tool found: every hit, every phase, the loop the boss holds and
 // lets go, the destruction and the boss results; then a death inside the
 // fight and the re-entry with the health kept at the checkpoint.
@@ -46,49 +46,75 @@ struct Trace {
     }
 };
 
-class BossFight : public ::testing::TestWithParam<int> {};
+// What each fight must show: its states in order, the hits that end its
+// phases and the hits that destroy it, its arena's folder and loop part.
+struct FightCase {
+    int level;
+    std::vector<std::string> states;
+    std::vector<int> phaseEndHits;  // the hit (from 1) after which each health-ended phase ends
+    int hitsToDestroy;
+    const char* arena;
+    const char* loop;
+    bool explodes;
+};
+
+const std::vector<FightCase>& fightCases() {
+    static const std::vector<FightCase> cases = {
+        {10,
+         {"flyIn", "phase1", "wait", "phase2", "wait", "phase3", "dead", "wait", "exploding", "wait", "done"},
+         {16}, 32, "maps/boss1/", "maps/boss/loop.map", true},
+        {20,
+         {"flyIn", "phase1", "wait", "phase2", "wait", "phase3", "dead", "wait", "exploding", "wait", "done"},
+         {16}, 32, "maps/boss2/", "maps/boss2/loop.map", true},
+        {40,
+         {"flyIn", "phase1", "wait", "phase2", "wait", "phase3", "wait", "phase4", "wait", "phase5", "dead", "wait",
+          "done"},
+         {}, 64, "maps/boss3/", "maps/boss3/loop.map", false},
+    };
+    return cases;
+}
+
+class BossFight : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(BossFight, TheWitnessPlaysTheFightToTheBossResults) {
-    const int level = GetParam();
-    fight::Script script(witness(level));
-    fight::ArenaResources arena(KIVEXE_RESOURCE_DIR, level);
+    const FightCase& c = fightCases()[GetParam()];
+    fight::Script script(witness(c.level));
+    fight::ArenaResources arena(KIVEXE_RESOURCE_DIR, c.level);
     Trace t;
-    fight::Game g(arena.dir(), level);
+    fight::Game g(arena.dir(), c.level);
     const long start = g.frame();
-    while (!g.won() && g.frame() - start < 20000) g.step(script.actsBefore(g.frame() + 1));
+    while (!g.won() && g.frame() - start < 30000) g.step(script.actsBefore(g.frame() + 1));
     ASSERT_TRUE(g.won()) << "frame " << g.frame() - start << ", boss " << g.bossState();
     EXPECT_TRUE(t.of("death").empty());
+    EXPECT_EQ(t.states(), c.states);
 
-    const std::vector<std::string> expected = {"flyIn", "phase1", "wait",      "phase2", "wait",
-                                               "phase3", "dead",  "wait",      "exploding", "wait", "done"};
-    EXPECT_EQ(t.states(), expected);
-
-    // Each hit takes 1/32; phase 1 ends at the 16th, the boss dies at the 32nd.
+    // Each hit takes its share of the health; the boss dies at the last.
     const auto hits = t.of("boss.hit");
-    ASSERT_GE(hits.size(), 32u);
-    for (size_t i = 0; i < 32; ++i) EXPECT_DOUBLE_EQ(hits[i]["health"].get<double>(), 1 - (i + 1) / 32.0) << i;
+    const size_t n = static_cast<size_t>(c.hitsToDestroy);
+    ASSERT_GE(hits.size(), n);
+    for (size_t i = 0; i < n; ++i) EXPECT_DOUBLE_EQ(hits[i]["health"].get<double>(), 1 - (i + 1.0) / n) << i;
     auto frameOf = [&](const std::string& state, int nth = 0) {
         for (const auto& l : t.of("boss"))
             if (l["state"] == state && nth-- == 0) return l["frame"].get<long>();
         return -1L;
     };
-    EXPECT_GE(frameOf("wait"), hits[15]["frame"].get<long>());
-    EXPECT_LT(frameOf("wait"), hits[16]["frame"].get<long>());
-    EXPECT_LE(frameOf("dead"), hits[31]["frame"].get<long>() + 1);
-    // The explosion lasts 2.5 s.
-    EXPECT_EQ(frameOf("wait", 3) - frameOf("exploding"), 150);
+    for (int h : c.phaseEndHits) {
+        EXPECT_GE(frameOf("wait"), hits[static_cast<size_t>(h - 1)]["frame"].get<long>());
+        EXPECT_LT(frameOf("wait"), hits[static_cast<size_t>(h)]["frame"].get<long>());
+    }
+    EXPECT_LE(frameOf("dead"), hits[n - 1]["frame"].get<long>() + 1);
+    if (c.explodes) {
+        EXPECT_EQ(frameOf("wait", 3) - frameOf("exploding"), 150) << "the explosion lasts 2.5 s";
+    }
 
     // While a phase runs the loop part comes again and again; the next
     // phase's part only once the boss has let go.
-    const std::string arenaPart = level == 10 ? "maps/boss1/" : "maps/boss2/";
     long phase2Part = -1;
     int loopsInPhase1 = 0;
     for (const auto& p : t.of("part")) {
         const std::string name = p["name"];
-        if (name == "maps/" + std::string(level == 10 ? "boss/loop.map" : "boss2/loop.map") &&
-            p["frame"].get<long>() < frameOf("wait"))
-            ++loopsInPhase1;
-        if (name == arenaPart + "2.map") phase2Part = p["frame"];
+        if (name == c.loop && p["frame"].get<long>() < frameOf("wait")) ++loopsInPhase1;
+        if (name == std::string(c.arena) + "2.map") phase2Part = p["frame"];
     }
     EXPECT_GT(loopsInPhase1, 1);
     EXPECT_GT(phase2Part, frameOf("wait"));
@@ -99,7 +125,10 @@ TEST_P(BossFight, TheWitnessPlaysTheFightToTheBossResults) {
     EXPECT_EQ(results[0]["chapterEnded"], true);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoryLevels, BossFight, ::testing::Values(10, 20));
+INSTANTIATE_TEST_SUITE_P(StoryLevels, BossFight, ::testing::Range<size_t>(0, 3),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             return "level" + std::to_string(fightCases()[i.param].level);
+                         });
 
 TEST(BossFightReentry, ADeathInPhaseTwoBringsTheBossBackWithTheCheckpointsHealthAndARestartWithFullHealth) {
     fight::Script script(witness(10));

@@ -7,6 +7,7 @@
 
 #include "bosses/Boss1.h"
 #include "bosses/Boss2.h"
+#include "bosses/Boss3.h"
 
 namespace {
 
@@ -70,7 +71,26 @@ TEST(BossPatterns, LengthsOfEveryPattern) {
         {&b, "swingSweepBlueLow", 3.6}, {&b, "swingSweepRedLow", 3.6}, {&b, "dropSweepBlueLow", 3.6},
         {&b, "dropSweepRedLow", 3.6},
     };
-    for (const Row& r : rows) {
+    const BossScripts& c = Boss3::scripts();
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    for (const auto& [name, p] : c.patterns) {
+        if (name.find("Links") == std::string::npos && name.find("Sweep") == std::string::npos) continue;
+        if (name == "pincerSweep") continue;
+        const bool sweeps = name.rfind("crossSweep", 0) == 0 || name.rfind("splitSweep", 0) == 0 ||
+                            name.rfind("sweepLinks", 0) == 0;
+        all.push_back({&c, name.c_str(), sweeps ? 5.8 : 4.3});  // the link patterns' one form
+    }
+    const Row crawler[] = {
+        {&c, "crawlerEntry", 5},         {&c, "retreatBothSides", 5},      {&c, "retreatRight", 5},
+        {&c, "pairEntry", 5},            {&c, "soloEntry", 5},             {&c, "redCorridor", 7.3},
+        {&c, "corridorBombs", 6.9},      {&c, "blueCage", 3.8},            {&c, "cageBombs", 9.6},
+        {&c, "bombRun", 7.6},            {&c, "floorBeamSwingRed", 5.6},   {&c, "floorBeamSwingBlue", 5.6},
+        {&c, "tripleSwingBlue", 7.8},    {&c, "tripleSwingRed", 7.8},      {&c, "pincerSweep", 6.8},
+        {&c, "soloBeamBombsRed", 4.8},   {&c, "soloBeamBombsBlue", 4.8},
+    };
+    all.insert(all.end(), std::begin(crawler), std::end(crawler));
+    EXPECT_EQ(all.size(), std::size(rows) + 33);
+    for (const Row& r : all) {
         ASSERT_FALSE(r.scripts->pattern(r.name).empty()) << r.name;
         EXPECT_NEAR(nominalLength(r.scripts->pattern(r.name)), r.seconds, 1e-9) << r.name;
     }

@@ -100,7 +100,7 @@ void Game::step(const std::vector<Act>& acts) {
     }
     h_->frame();
     const std::string s = bossState();
-    if (s == "exploding") destroyed_ = true;
+    if (s == "exploding" || s == "dead") destroyed_ = true;
 }
 
 long Game::frame() const { return eng::app::frameNumber(); }

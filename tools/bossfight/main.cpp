@@ -160,6 +160,25 @@ std::vector<Plan> mends(const Plan& base, long j) {
         q.acts[j + 14].push_back(Act::Release);
         out.push_back(q);
     }
+    // Through a beam of the other colour above one of hers: jump, take the
+    // other colour in the air and her own again before she lands.
+    for (int hold : {14, 28})
+        for (int back : {6, 14, 22}) {
+            Plan p = base;
+            p.acts[j].push_back(Act::Press);
+            p.acts[j + hold].push_back(Act::Release);
+            p.acts[j + 2].push_back(Act::Switch);
+            p.acts[j + hold + back].push_back(Act::Switch);
+            p.lockUntil[j] = j + hold + back + 1;
+            out.push_back(p);
+        }
+    for (int back : {10, 20, 35}) {  // the other colour for a moment where she stands
+        Plan p = base;
+        p.acts[j].push_back(Act::Switch);
+        p.acts[j + back].push_back(Act::Switch);
+        p.lockUntil[j] = j + back + 1;
+        out.push_back(p);
+    }
     Plan rest = base;  // only keep the colour she has
     rest.lockUntil[j] = j + 60;
     out.push_back(rest);
