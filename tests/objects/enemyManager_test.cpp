@@ -107,7 +107,11 @@ TEST_F(BossSlots, SpawnsThatFindNoShipOrNoBossAreIgnoredWithOneErrorLine) {
     };
     const std::vector<Case> cases = {
         {"an unknown ship letter", "modeTest", [] { enemyManager::SpawnEnemy("Q", spawnRecord()); }},
-        {"a boss kind nobody registered", "modeTest", [] { enemyManager::SpawnBoss3(spawnRecord()); }},
+        {"a boss kind nobody registered", "modeTest",
+         [] {
+             enemyManager::registerBoss(4, nullptr);
+             enemyManager::SpawnBoss4(spawnRecord());
+         }},
         {"a ship in the tutorial", "modeTutorial", [] { enemyManager::SpawnEnemy("A", spawnRecord()); }},
         {"a boss in the tutorial", "modeTutorial", [] { enemyManager::SpawnBoss1(spawnRecord()); }},
     };
