@@ -570,11 +570,6 @@ void Sim::restore(const Snap& s) {
     h.switchPressed = s.switchPressed;
     h.isInsideWheel = s.isInsideWheel;
     eng::clock::useVirtual(s.clockMs);
-    const auto& bodies = physicsManager::bodies();
-    int at = s.cursorBody ? 1 : static_cast<int>(bodies.size()) + 1;
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i] == s.cursorBody) at = static_cast<int>(i) + 1;
-    physicsManager::setSweepCursor(at);
     frame_ = s.frame;
     held_ = s.held;
     // The scroll the display showed at the end of that frame (screen-space bullets read it).
@@ -600,6 +595,12 @@ void Sim::restore(const Snap& s) {
             o->hidden = hide;
         }
     }
+    // Last, as ground shown or hidden again moves the bodies' indices.
+    const auto& bodies = physicsManager::bodies();
+    int at = s.cursorBody ? 1 : static_cast<int>(bodies.size()) + 1;
+    for (size_t b = 0; b < bodies.size(); ++b)
+        if (bodies[b] == s.cursorBody) at = static_cast<int>(b) + 1;
+    physicsManager::setSweepCursor(at);
 }
 
 uint64_t Sim::stateHash() const {
