@@ -163,6 +163,20 @@ TEST_F(CommWindow, DownloadModeNeverOpensAndClosesAfterTheBlinks) {
     EXPECT_FALSE(commScreen::layer()->isVisible);
 }
 
+TEST_F(CommWindow, ADialogueClosedDuringItsBannerNeverOpensLater) {
+    commScreen::init(true);
+    commScreen::show(2);
+    for (int i = 0; i < 30; ++i) frame();
+    commScreen::hide();  // a story that ends or is skipped closes it
+    EXPECT_EQ(framesUntil([] { return commScreen::layer()->isVisible; }, 240), -1);
+    EXPECT_EQ(commScreen::getSelection(), std::optional<std::string>("nextLevel"));
+    // Opened at once and closed before its first line: no line starts later.
+    commScreen::show(1, true);
+    commScreen::hide();
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(commScreen::state(), "done");
+}
+
 TEST_F(CommWindow, AutomatedTestAdvancesEveryLineByItself) {
     menuDebug::setAutoTest(true);
     commScreen::init(true);
