@@ -1,5 +1,5 @@
-// A boss fight's frame without drawing: the first and the second boss running
-// their phase-1 scripts (beams on, fans, bombs, streams), their lasers tested
+// A boss fight's frame without drawing: the first three bosses running their
+// phase-1 scripts (beams on and linked, fans, bombs, streams), their lasers tested
 // against the heroine, and the bullet pool kept full at 300 bullets. Prints
 // microseconds per frame of the boss update and of the whole fight update
 // (boss, lasers, bullets), and that as a fraction of the 16.7 ms budget.
@@ -10,6 +10,7 @@
 
 #include "bosses/Boss1.h"
 #include "bosses/Boss2.h"
+#include "bosses/Boss3.h"
 #include "engine/Clock.h"
 #include "engine/Harness.h"
 #include "frame/global.h"
@@ -111,5 +112,6 @@ int main() {
     eng::test::Harness h(c);
     run<Boss1>("boss1", 10);
     run<Boss2>("boss2", 20);
+    run<Boss3>("boss3", 40);
     return 0;
 }

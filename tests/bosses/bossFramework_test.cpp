@@ -6,6 +6,7 @@
 
 #include "bosses/bossCommon.h"
 #include "engine/Trace.h"
+#include "level/Trigger.h"
 #include "level/level.h"
 
 namespace {
@@ -389,6 +390,42 @@ TEST_F(BossFramework, TraceLinesForStateChangesAndHits) {
     EXPECT_EQ(lines[0]["health"], 1.0);
     EXPECT_EQ(lines[1]["ev"], "boss.hit");
     EXPECT_EQ(lines[1]["health"], 0.75);
+}
+
+}  // namespace
+
+namespace {
+
+MapRecord triggerRecord(const char* name) {
+    MapRecord r;
+    r.type = "Trigger";
+    r.width = 16;
+    r.height = 320;
+    r.set("triggerName", std::string(name));
+    return r;
+}
+
+// A phase trigger or the fight's end met with no current boss (a respawn
+// before the re-entry record, or capture mode) does nothing.
+TEST(BossTriggers, PhaseAndEndTriggersActOnTheCurrentBossAndOnNothingWithoutOne) {
+    level::setCurrentBoss(nullptr);
+    for (const char* name : {"bossPhase2", "bossPhase3", "bossPhase4", "bossPhase5", "bossPhase6", "bossEnd"}) {
+        Trigger t(triggerRecord(name));
+        t.triggerName = name;
+        t.fire();
+        EXPECT_EQ(level::getCurrentBoss(), nullptr) << name;
+    }
+    TestBoss boss;
+    boss.reset({});
+    Trigger phase3(triggerRecord("bossPhase3"));
+    phase3.triggerName = "bossPhase3";
+    phase3.fire();
+    EXPECT_EQ(boss.state(), "phase3");
+    Trigger end(triggerRecord("bossEnd"));
+    end.triggerName = "bossEnd";
+    end.fire();
+    EXPECT_EQ(boss.state(), "done");
+    EXPECT_EQ(level::getCurrentBoss(), nullptr);
 }
 
 }  // namespace
