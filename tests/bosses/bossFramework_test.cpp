@@ -5,7 +5,9 @@
 #include <map>
 
 #include "bosses/bossCommon.h"
+#include "engine/Clock.h"
 #include "engine/Trace.h"
+#include "engine/Tween.h"
 #include "level/Trigger.h"
 #include "level/level.h"
 
@@ -426,6 +428,52 @@ TEST(BossTriggers, PhaseAndEndTriggersActOnTheCurrentBossAndOnNothingWithoutOne)
     end.fire();
     EXPECT_EQ(boss.state(), "done");
     EXPECT_EQ(level::getCurrentBoss(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every reset opens the bar from its closed brackets; the end of the opening
+// starts six blinks a thirtieth of a second apart, then bar and text stay.
+TEST(BossEnergyBar, OpensBlinksAndShortensFromTheLeft) {
+    eng::clock::useVirtual(1000);
+    eng::tween::cancelAll();
+    TestBoss boss;
+    for (int round = 0; round < 2; ++round) {
+        boss.reset({});
+        const EnergyBar& e = boss.getEnergyBar();
+        EXPECT_TRUE(e.group->isVisible);
+        EXPECT_FALSE(e.flashGroup->isVisible);
+        EXPECT_DOUBLE_EQ(e.leftBracket->x, 0);
+        EXPECT_DOUBLE_EQ(e.rightBracket->x, 0);
+        eng::tween::step(eng::clock::nowMs() + 250);
+        EXPECT_GT(e.rightBracket->x, 0);
+        EXPECT_LT(e.rightBracket->x, 155);
+        eng::tween::step(eng::clock::nowMs() + 500);
+        EXPECT_DOUBLE_EQ(e.leftBracket->x, -155);
+        EXPECT_DOUBLE_EQ(e.rightBracket->x, 155);
+        boss.update(1.0 / 60);  // the slide's end: the bar shows with the beep
+        EXPECT_TRUE(e.flashGroup->isVisible);
+        EXPECT_FALSE(e.targetText->isVisible);
+        int toggles = 0;
+        bool last = true;
+        for (int i = 0; i < 30; ++i) {
+            boss.update(1.0 / 30);
+            if (e.flashGroup->isVisible != last) ++toggles, last = e.flashGroup->isVisible;
+        }
+        EXPECT_EQ(toggles, 6);  // hidden and shown three times, then it stays
+        EXPECT_TRUE(e.flashGroup->isVisible);
+        EXPECT_TRUE(e.targetText->isVisible);
+        boss.remove();
+        EXPECT_FALSE(e.group->isVisible);
+    }
+    // The right end stays; the mid bar shortens from the left and the left cap follows.
+    boss.takeDamage();
+    const EnergyBar& e = boss.getEnergyBar();
+    EXPECT_DOUBLE_EQ(e.midWidth, 225);
+    EXPECT_DOUBLE_EQ(e.midBar->contentBounds().xMax - e.group->x, 150);
+    EXPECT_NEAR(e.leftBar->contentBounds().xMax - e.group->x, -75, 1e-9);
 }
 
 }  // namespace
