@@ -28,6 +28,7 @@
 #include "objects/enemyManager.h"
 #include "services/particleManager.h"
 #include "services/spriteManager.h"
+#include "shooterLoad.h"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -73,37 +74,6 @@ struct Terrain {
     }
     ~Terrain() { physicsManager::reset(); }
 };
-
-// Tops the pool up to 300: slow bullets over the screen around her, half in
-// level units and half in screen units, all removed on solids.
-void fillPool(double middle) {
-    int i = bulletManager::liveCount();
-    while (bulletManager::liveCount() < bulletManager::POOL_SIZE) {
-        bulletManager::BulletOptions& o = bulletManager::GetDefaultOptions();
-        o.collide = true;
-        o.lifetime = 1000;
-        o.noScroll = i % 2 == 1;
-        const double x = (i * 37) % 480, y = 90 + (i * 53) % 60;
-        bulletManager::SpawnBullet(o.noScroll ? x : middle - 100 + x, y, 90 + (i % 7), 3, i % 3 ? "red" : "blue", o);
-        ++i;
-    }
-}
-
-MapRecord spawnRecord(int i) {
-    MapRecord r;
-    r.set("xOffset", static_cast<double>((i * 13) % 40));
-    r.set("yOffset", static_cast<double>((i * 7) % 30));
-    r.set("polarity", std::string(i % 2 ? "red" : "blue"));
-    return r;
-}
-
-// Every pooled ship in the air (a spawn for each one that came back).
-void fillShips() {
-    const char* types[] = {"A", "B", "C", "D", "E"};
-    int i = 0;
-    for (const char* t : types)
-        while (enemyManager::freeShips(t) > 0) enemyManager::SpawnEnemy(t, spawnRecord(i++));
-}
 
 struct Drones {
     std::vector<std::unique_ptr<Ship>> ships;
@@ -193,7 +163,7 @@ int main() {
         long allocs = 0;
         int live = 0;
         for (int f = 0; f < frames; ++f) {
-            fillPool(terrain.middle);
+            shooterLoad::fillPool(terrain.middle, 90, 60);
             const long before = allocations.load();
             t.start();
             bulletManager::update(DT);
@@ -222,7 +192,7 @@ int main() {
         Timer t;
         int flying = 0;
         for (int f = 0; f < frames; ++f) {
-            fillShips();
+            shooterLoad::fillShips();
             if (f % 30 == 0) enemyManager::endBomb();  // the C ships leave too
             bulletManager::reset();  // their bullets are measured with the pool
             t.start();
@@ -253,8 +223,8 @@ int main() {
         const int frames = 3000;
         Timer t;
         for (int f = 0; f < frames; ++f) {
-            fillShips();
-            fillPool(hero.body.x);
+            shooterLoad::fillShips();
+            shooterLoad::fillPool(hero.body.x, 90, 60);
             if (f % 30 == 0) enemyManager::endBomb();
             if (f % 20 == 0) particleManager::explosion(hero.body.x + 60, 150, "red");
             // She cannot be hurt, so a beam does not end her run; the beams and
