@@ -53,7 +53,17 @@ Inputs simplest(const Variant& v, Inputs in, int fromFrame, int limit) {
 }  // namespace
 
 SearchResult search(const Variant& v, long stateBudget, size_t beam) {
-    return searchFrom(v, {}, 0, frameLimit(v), stateBudget, beam);
+    SearchResult r = searchFrom(v, {}, 0, frameLimit(v), stateBudget, beam);
+    // A full layer is thinned evenly; states caught going to and fro against
+    // a wall can fill it until the one line of states that wins is thinned
+    // out. A narrower beam thins it differently, for a tenth of the cost.
+    if (!r.found && beam >= 1000) {
+        SearchResult narrow = searchFrom(v, {}, 0, frameLimit(v), stateBudget, beam / 10);
+        narrow.states += r.states;
+        if (narrow.found) return narrow;
+        r.states = narrow.states;
+    }
+    return r;
 }
 
 SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, int limit, long stateBudget,
