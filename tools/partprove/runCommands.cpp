@@ -307,6 +307,8 @@ int checkRuns(const RunArgs& a) {
         }
         if (!s.found) {
             ++failed;
+            // A witness of other parts would only mislead the replays.
+            if (w.present) fs::remove(wpath);
             std::fprintf(reportOut, "%-18s FAILED: no way past entry %d (%s) after %ld states\n", r.name.c_str(),
                          s.stuckAt, s.stuckAt >= 0 ? r.parts[static_cast<size_t>(s.stuckAt)].c_str() : "?",
                          s.states);
@@ -401,12 +403,32 @@ int replayRuns(const RunArgs& a) {
         std::string died, reached, drawn;
         double furthest = 0;
         int reachedAt = 0;
+        int frames = start->frame + w.frames + 180;
+        // Level 50 opens comm dialogue 3 first: once its frame is known, a
+        // second run taps through its lines (on the switch half: her colour
+        // means nothing on the flat ground that holds her) to the end story.
+        for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            if (w.level != 50 || reached != "comm dialogue 3") break;
+            std::ofstream taps(script, std::ios::app);
+            for (int t = 0; t < 150; ++t) {
+                const int f = reachedAt + 30 + 12 * t;
+                taps << f << " touch began 120 160 30\n" << f + 1 << " touch ended 120 160 30\n";
+            }
+            frames = reachedAt + 30 + 12 * 150 + 240;
+            died.clear(), reached.clear(), drawn.clear();
+            furthest = 0;
+        }
         size_t parts = 0;
-        for (const auto& e : game.run(w.mode, w.level, w.seed, start->frame + w.frames + 180, script)) {
+        bool commSeen = false;
+        for (const auto& e : game.run(w.mode, w.level, w.seed, frames, script)) {
             const std::string ev = e.value("ev", "");
             // The game must read the very parts the witness was found over.
             if (ev == "part" && parts < w.parts.size() && drawn.empty()) {
                 const std::string n = e.value("name", "");
+                // A loop part repeats while a panel or a dialogue holds her;
+                // the prover reads it once.
+                if (parts > 0 && n == w.parts[parts - 1] && n == "maps/nextLevelLoop.map") continue;
                 if (n != w.parts[parts])
                     drawn = "the game read " + n + " where the witness has " + w.parts[parts];
                 ++parts;
@@ -422,11 +444,17 @@ int replayRuns(const RunArgs& a) {
                 // story instead, level 50 with comm dialogue 3 before its own.
                 if (ev == "results" && e.value("level", -1) == w.level) reached = "results panel";
                 if (w.level == 30 && ev == "story.start") reached = "end story";
-                if (w.level == 50 && ev == "comm" && e.value("index", 0) == 3) reached = "comm dialogue 3";
+                if (w.level == 50 && ev == "comm" && e.value("index", 0) == 3) {
+                    commSeen = true;
+                    if (pass == 0) reached = "comm dialogue 3";
+                }
+                if (w.level == 50 && pass == 1 && commSeen && ev == "story.start")
+                    reached = "end story after comm dialogue 3";
             } else if (furthest >= 170 + w.distance) {
                 reached = std::to_string(static_cast<int>(w.distance)) + " units";
             }
             if (!reached.empty()) reachedAt = e.value("frame", 0);
+        }
         }
         if (!drawn.empty()) died = drawn;
         if (died.empty() && !reached.empty()) {

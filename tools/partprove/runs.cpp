@@ -142,14 +142,18 @@ RunSolution solveRun(const Run& run) {
     for (int goal = 0; goal <= last; ++goal) {
         v.goal = goal;
         bool solved = false;
-        // From where the last part left her; if that leaves no way through,
-        // search this part together with the one, two or three before it.
-        for (int back = 0; back <= 3 && goal - back >= 0 && !solved; ++back) {
+        // From where the last part left her, with a wider beam when the
+        // first leaves no way through (the beam keeps a spread of the
+        // states, and a held jump can fall between); then this part together
+        // with the one, two or three before it.
+        const std::pair<int, size_t> tries[] = {{0, 2000}, {0, 12000}, {1, 2000}, {2, 2000}, {3, 2000}};
+        for (auto [back, beam] : tries) {
+            if (solved || goal - back < 0) continue;
             const Start& s = starts[static_cast<size_t>(goal - back)];
             double width = 400;
             for (int i = goal - back; i <= goal; ++i) width += widths[static_cast<size_t>(i)];
             const int limit = s.frame + framesFor(width, v.scale);
-            SearchResult r = searchFrom(v, s.inputs, s.frame, limit);
+            SearchResult r = searchFrom(v, s.inputs, s.frame, limit, 0, beam);
             out.states += r.states;
             if (!r.found) continue;
             // The search merges states that play nearly alike: the win counts
