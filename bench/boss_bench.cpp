@@ -1,5 +1,6 @@
 // A boss fight's frame without drawing: the first three bosses running their
-// phase-1 scripts (beams on and linked, fans, bombs, streams), their lasers tested
+// phase-1 scripts and the final boss its fourth phase (reared: laser sweeps,
+// drones, bomb volleys) (beams on and linked, fans, bombs, streams), their lasers tested
 // against the heroine, and the bullet pool kept full at 300 bullets. Prints
 // microseconds per frame of the boss update and of the whole fight update
 // (boss, lasers, bullets), and that as a fraction of the 16.7 ms budget.
@@ -11,6 +12,7 @@
 #include "bosses/Boss1.h"
 #include "bosses/Boss2.h"
 #include "bosses/Boss3.h"
+#include "bosses/Boss4.h"
 #include "engine/Clock.h"
 #include "engine/Harness.h"
 #include "frame/global.h"
@@ -35,7 +37,7 @@ constexpr int kFrames = 20000;
 constexpr double kBudgetUs = 1e6 / 60;
 
 template <class B>
-void run(const char* name, int storyLevel) {
+void run(const char* name, int storyLevel, int phase = 1) {
     // The pools of the boss's own story level, as its level screen declares them.
     spriteManager::initPools("modeStory", storyLevel);
     while (spriteManager::preload()) {
@@ -65,6 +67,8 @@ void run(const char* name, int storyLevel) {
     {
         B boss;
         boss.reset(MapRecord{});
+        // A later phase from the start: the final boss's busiest, reared with its drones.
+        if (phase == 4) boss.startPhase4();
         using Clock = std::chrono::steady_clock;
         double bossUs = 0, allUs = 0;
         for (int f = 0; f < kFrames; ++f) {
@@ -83,7 +87,7 @@ void run(const char* name, int storyLevel) {
             auto t2 = Clock::now();
             bossUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
             allUs += std::chrono::duration<double, std::micro>(t2 - t0).count();
-            if (boss.state() == "phase1" && boss.healthValue() > 0.6 && f % 120 == 0) boss.takeDamage();
+            if (boss.state() == "phase1" && boss.healthValue() > 0.95 && f % 120 == 0) boss.takeDamage();
         }
         const int live = bulletManager::liveCount();
         std::printf("{\"bench\":\"bossFight\",\"boss\":\"%s\",\"bossUsPerFrame\":%.2f,\"fightUsPerFrame\":%.2f,"
@@ -113,5 +117,6 @@ int main() {
     run<Boss1>("boss1", 10);
     run<Boss2>("boss2", 20);
     run<Boss3>("boss3", 40);
+    run<Boss4>("boss4", 42, 4);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "bosses/Boss1.h"
 #include "bosses/Boss2.h"
 #include "bosses/Boss3.h"
+#include "bosses/Boss4.h"
 #include "level/Checkpoint.h"
 #include "level/Collision.h"
 #include "level/GroundRepeat.h"
@@ -86,6 +87,7 @@ void registerBuiltInTypes() {
     enemyManager::registerBoss(1, [] { return std::make_unique<Boss1>(); });
     enemyManager::registerBoss(2, [] { return std::make_unique<Boss2>(); });
     enemyManager::registerBoss(3, [] { return std::make_unique<Boss3>(); });
+    enemyManager::registerBoss(4, [] { return std::make_unique<Boss4>(); });
 }
 
 }  // namespace objectFactory

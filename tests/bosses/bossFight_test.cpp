@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "bosses/Boss.h"
@@ -56,20 +57,25 @@ struct FightCase {
     const char* arena;
     const char* loop;
     bool explodes;
+    std::map<int, double> thresholds;  // phase -> the health at or below which it ended
 };
 
 const std::vector<FightCase>& fightCases() {
     static const std::vector<FightCase> cases = {
         {10,
          {"flyIn", "phase1", "wait", "phase2", "wait", "phase3", "dead", "wait", "exploding", "wait", "done"},
-         {16}, 32, "maps/boss1/", "maps/boss/loop.map", true},
+         {16}, 32, "maps/boss1/", "maps/boss/loop.map", true, {{1, 0.5}}},
         {20,
          {"flyIn", "phase1", "wait", "phase2", "wait", "phase3", "dead", "wait", "exploding", "wait", "done"},
-         {16}, 32, "maps/boss2/", "maps/boss2/loop.map", true},
+         {16}, 32, "maps/boss2/", "maps/boss2/loop.map", true, {{1, 0.5}}},
         {40,
          {"flyIn", "phase1", "wait", "phase2", "wait", "phase3", "wait", "phase4", "wait", "phase5", "dead", "wait",
           "done"},
-         {}, 64, "maps/boss3/", "maps/boss3/loop.map", false},
+         {}, 64, "maps/boss3/", "maps/boss3/loop.map", false, {{2, 0.75}, {3, 0.5}, {4, 0.25}}},
+        {42,
+         {"flyIn", "phase1", "wait", "phase2", "wait", "phase3", "wait", "phase4", "wait", "phase5", "wait", "phase6",
+          "dead", "wait", "exploding", "wait", "done"},
+         {}, 64, "maps/boss4/", "maps/boss/loop.map", true, {{1, 0.9}, {2, 0.8}, {3, 0.6}, {4, 0.4}, {5, 0.2}}},
     };
     return cases;
 }
@@ -102,9 +108,27 @@ TEST_P(BossFight, TheWitnessPlaysTheFightToTheBossResults) {
         EXPECT_GE(frameOf("wait"), hits[static_cast<size_t>(h - 1)]["frame"].get<long>());
         EXPECT_LT(frameOf("wait"), hits[static_cast<size_t>(h)]["frame"].get<long>());
     }
+    // Each phase that ends at a threshold ends at or below it.
+    const auto events = t.of("boss");
+    for (size_t i = 1; i < events.size(); ++i) {
+        const std::string before = events[i - 1]["state"];
+        if (events[i]["state"] != "wait" || before.rfind("phase", 0) != 0) continue;
+        const int phase = before[5] - '0';
+        if (auto it = c.thresholds.find(phase); it != c.thresholds.end()) {
+            EXPECT_LE(events[i]["health"].get<double>(), it->second) << "phase " << phase;
+            EXPECT_GT(events[i]["health"].get<double>(), it->second - 0.1) << "phase " << phase;
+        }
+    }
     EXPECT_LE(frameOf("dead"), hits[n - 1]["frame"].get<long>() + 1);
     if (c.explodes) {
-        EXPECT_EQ(frameOf("wait", 3) - frameOf("exploding"), 150) << "the explosion lasts 2.5 s";
+        const long exploding = frameOf("exploding");
+        long after = -1;
+        for (const auto& l : events)
+            if (l["state"] == "wait" && l["frame"].get<long>() > exploding) {
+                after = l["frame"];
+                break;
+            }
+        EXPECT_EQ(after - exploding, 150) << "the explosion lasts 2.5 s";
     }
 
     // While a phase runs the loop part comes again and again; the next
@@ -125,7 +149,7 @@ TEST_P(BossFight, TheWitnessPlaysTheFightToTheBossResults) {
     EXPECT_EQ(results[0]["chapterEnded"], true);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoryLevels, BossFight, ::testing::Range<size_t>(0, 3),
+INSTANTIATE_TEST_SUITE_P(StoryLevels, BossFight, ::testing::Range<size_t>(0, 4),
                          [](const ::testing::TestParamInfo<size_t>& i) {
                              return "level" + std::to_string(fightCases()[i.param].level);
                          });

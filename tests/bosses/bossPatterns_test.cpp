@@ -8,6 +8,7 @@
 #include "bosses/Boss1.h"
 #include "bosses/Boss2.h"
 #include "bosses/Boss3.h"
+#include "bosses/Boss4.h"
 
 namespace {
 
@@ -90,6 +91,24 @@ TEST(BossPatterns, LengthsOfEveryPattern) {
     };
     all.insert(all.end(), std::begin(crawler), std::end(crawler));
     EXPECT_EQ(all.size(), std::size(rows) + 33);
+    const BossScripts& f = Boss4::scripts();
+    const Row final[] = {
+        {&f, "flyInPattern", 5},          {&f, "restPattern", 1},          {&f, "stepBack", 1},
+        {&f, "stepIn", 1},                {&f, "armDown", 1},              {&f, "headFanRed", 0.7},
+        {&f, "headFanBlue", 0.7},         {&f, "throwHighDouble", 1.85},   {&f, "throwHighRed", 1.85},
+        {&f, "throwHighBlue", 1.85},      {&f, "throwLowDouble", 1.8},     {&f, "throwLowRed", 1.8},
+        {&f, "throwLowBlue", 1.8},        {&f, "quickThrowHighDouble", 0.85}, {&f, "quickThrowHighRed", 0.85},
+        {&f, "quickThrowHighBlue", 0.85}, {&f, "quickThrowLowDouble", 0.8}, {&f, "quickThrowLowRed", 0.8},
+        {&f, "quickThrowLowBlue", 0.8},   {&f, "fanThrowHighRed", 0.85},   {&f, "fanThrowHighBlue", 0.85},
+        {&f, "fanThrowLowRed", 0.8},      {&f, "fanThrowLowBlue", 0.8},    {&f, "rearUp", 4},
+        {&f, "rearDown", 3},              {&f, "laserColours1", 0},        {&f, "laserColours2", 0},
+        {&f, "laserColours3", 0},         {&f, "laserSweep", 5.2},         {&f, "laserSweepWithBombs", 9.4},
+        {&f, "droneLaunches1", 9},        {&f, "droneLaunches2", 9},       {&f, "droneLaunches3", 9},
+        {&f, "dronePairs1", 7},           {&f, "dronePairs2", 7},          {&f, "dronePairs3", 7},
+        {&f, "dronePairs4", 7},           {&f, "bombVolleyRed", 3},        {&f, "bombVolleyBlue", 3},
+    };
+    EXPECT_EQ(f.patterns.size(), std::size(final));
+    all.insert(all.end(), std::begin(final), std::end(final));
     for (const Row& r : all) {
         ASSERT_FALSE(r.scripts->pattern(r.name).empty()) << r.name;
         EXPECT_NEAR(nominalLength(r.scripts->pattern(r.name)), r.seconds, 1e-9) << r.name;
