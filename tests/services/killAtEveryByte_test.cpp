@@ -80,6 +80,7 @@ TEST_F(KillAtEveryByte, AWriteCutShortAtEveryLengthLeavesTheOldFileWhole) {
         }
         ::signal(SIGXFSZ, oldHandler);
         EXPECT_EQ(tried, b.size() + 1);
+        RecordProperty(std::string("lengthsTried_") + s.file, static_cast<int>(tried));
     }
 }
 

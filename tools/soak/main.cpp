@@ -3,11 +3,13 @@
 // heroine playing by herself ("Automated Test": she jumps by herself and
 // cannot die), until the asked game time has passed. Every 600 frames it
 // prints one JSON line with the resident memory and the texture memory; at
-// the end, each lap's closing figures and the count of "object not freed"
-// lines. Exit 1 when memory grew from one lap to the next beyond the first,
-// or a leak line was printed.
+// the end of each lap, the lap's peak figures; at the end, the count of
+// "object not freed" lines. Exit 1 when a lap after the second peaks above
+// the second (by more than 1 %: the allocator takes memory in steps of a few
+// megabytes and gives it back when it likes), or a leak line was printed.
 //   soak [--minutes 60] [--level-frames 900] [--endless-frames 900]
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,8 +69,11 @@ int main(int argc, char** argv) {
 
     long frame = 0;
     int laps = 0;
-    std::vector<std::pair<long, double>> lapEnds;  // resident KB, texture MB at each lap's end
+    std::vector<std::pair<long, double>> lapPeaks;  // resident KB, texture MB: each lap's highest
+    std::pair<long, double> peak{0, 0};
     auto sample = [&](const std::string& where) {
+        peak.first = std::max(peak.first, residentKb());
+        peak.second = std::max(peak.second, eng::native::textureMemoryUsed() / 1048576.0);
         std::printf("{\"soak\":\"memory\",\"frame\":%ld,\"gameMinutes\":%.1f,\"residentKb\":%ld,\"textureMb\":%.2f,"
                     "\"at\":\"%s\"}\n",
                     frame, frame / 3600.0, residentKb(), eng::native::textureMemoryUsed() / 1048576.0, where.c_str());
@@ -89,19 +94,21 @@ int main(int argc, char** argv) {
         appMain::setStartRequest(ScreenRequest::menu());
         h.frames(200);
         frame += 200;
-        lapEnds.emplace_back(residentKb(), eng::native::textureMemoryUsed() / 1048576.0);
-        std::printf("{\"soak\":\"lap\",\"lap\":%d,\"frame\":%ld,\"residentKb\":%ld,\"textureMb\":%.2f}\n", laps, frame,
-                    lapEnds.back().first, lapEnds.back().second);
+        lapPeaks.push_back(peak);
+        std::printf("{\"soak\":\"lap\",\"lap\":%d,\"frame\":%ld,\"residentKb\":%ld,\"textureMb\":%.2f,"
+                    "\"peakResidentKb\":%ld,\"peakTextureMb\":%.2f}\n",
+                    laps, frame, residentKb(), eng::native::textureMemoryUsed() / 1048576.0, peak.first, peak.second);
+        peak = {0, 0};
         std::fflush(stdout);
     }
     appMain::stop();
     int leakLines = 0;
     for (const std::string& l : eng::log::stopCapture()) leakLines += l.find("object not freed") != std::string::npos;
 
-    // Flat: no lap after the second ends above the second's by more than 2 %.
+    // Flat: no lap after the second peaks above the second.
     bool grew = false;
-    for (size_t i = 2; i < lapEnds.size(); ++i)
-        grew = grew || lapEnds[i].first > lapEnds[1].first * 1.02 || lapEnds[i].second > lapEnds[1].second * 1.02 + 0.5;
+    for (size_t i = 2; i < lapPeaks.size(); ++i)
+        grew = grew || lapPeaks[i].first > lapPeaks[1].first * 1.01 || lapPeaks[i].second > lapPeaks[1].second * 1.01;
     std::printf("{\"soak\":\"end\",\"frames\":%ld,\"gameMinutes\":%.1f,\"laps\":%d,\"leakLines\":%d,\"grew\":%s}\n", frame,
                 frame / 3600.0, laps, leakLines, grew ? "true" : "false");
     return grew || leakLines > 0 ? 1 : 0;
