@@ -63,17 +63,9 @@ void Boss1::setInitState(const std::string& s) {
 
 void Boss1::startPhase3() { setState("phase3"); }
 
-void Boss1::flash() {
-    setFlash(box, true);
-    setFlash(canonInner, true);
-    for (auto& l : lasers) l->flashTurret();
-}
+void Boss1::flash() { flashParts({&box, &canonInner}, true); }
 
-void Boss1::unflash() {
-    setFlash(box, false);
-    setFlash(canonInner, false);
-    for (auto& l : lasers) l->unflashTurret();
-}
+void Boss1::unflash() { flashParts({&box, &canonInner}, false); }
 
 void Boss1::bossExplode() {
     setState("exploding");

@@ -79,15 +79,9 @@ void Boss2::setInitState(const std::string& s) {
 
 void Boss2::startPhase3() { setState("phase3"); }
 
-void Boss2::flash() {
-    for (auto* p : {&box, &foot, &foot2, &thigh, &thigh2, &canonInner}) setFlash(*p, true);
-    for (auto& l : lasers) l->flashTurret();
-}
+void Boss2::flash() { flashParts({&box, &foot, &foot2, &thigh, &thigh2, &canonInner}, true); }
 
-void Boss2::unflash() {
-    for (auto* p : {&box, &foot, &foot2, &thigh, &thigh2, &canonInner}) setFlash(*p, false);
-    for (auto& l : lasers) l->unflashTurret();
-}
+void Boss2::unflash() { flashParts({&box, &foot, &foot2, &thigh, &thigh2, &canonInner}, false); }
 
 void Boss2::bossExplode() {
     setState("exploding");

@@ -353,14 +353,12 @@ bool Boss4::isFiring() const {
 // ---------------------------------------------------------------- hits and the end
 
 void Boss4::flash() {
-    for (auto* p : {&circgen, &arm, &neck, &box, &frontfoot, &headInner, &backfoot}) setFlash(*p, true);
-    for (auto& l : lasers) l->flashTurret();
+    flashParts({&circgen, &arm, &neck, &box, &frontfoot, &headInner, &backfoot}, true);
     for (auto& s : ship) s->flash();
 }
 
 void Boss4::unflash() {
-    for (auto* p : {&circgen, &arm, &neck, &box, &frontfoot, &headInner, &backfoot}) setFlash(*p, false);
-    for (auto& l : lasers) l->unflashTurret();
+    flashParts({&circgen, &arm, &neck, &box, &frontfoot, &headInner, &backfoot}, false);
     for (auto& s : ship) s->unflash();
 }
 

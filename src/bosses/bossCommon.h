@@ -7,6 +7,7 @@
 // its patterns; everything else happens here.
 #include <array>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -141,6 +142,8 @@ protected:
     // declared, as in tools and tests), white silhouette hidden.
     static eng::DisplayObjectPtr flashablePart(const std::string& key, double w, double h);
     static void setFlash(const eng::DisplayObjectPtr& part, bool white);
+    // The hit flash of a whole boss: its parts' silhouettes and every laser's turret.
+    void flashParts(std::initializer_list<const eng::DisplayObjectPtr*> parts, bool white);
     static void freePart(eng::DisplayObjectPtr& part);
     // A laser built from a mount on a part (the boss's body when none given).
     Laser& addLaser(double x, double y, double angle, const std::string& polarity, eng::Group* into);

@@ -70,6 +70,16 @@ void BossCommon::setFlash(const eng::DisplayObjectPtr& part, bool white) {
     }
 }
 
+void BossCommon::flashParts(std::initializer_list<const eng::DisplayObjectPtr*> parts, bool white) {
+    for (const eng::DisplayObjectPtr* p : parts) setFlash(*p, white);
+    for (auto& l : lasers) {
+        if (white)
+            l->flashTurret();
+        else
+            l->unflashTurret();
+    }
+}
+
 void BossCommon::freePart(eng::DisplayObjectPtr& part) {
     if (!part) return;
     if (!spriteManager::poolName(part.get()).empty())

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bosses/Boss1.h"
+#include "bosses/Boss4.h"
 #include "objectWorld.h"
 #include "objects/Bomb.h"
 #include "objects/Ship.h"
@@ -30,8 +31,11 @@ protected:
         objectFactory::registerBuiltInTypes();  // the game's own bosses first, so this one replaces boss 1
         enemyManager::registerBoss(1, [] { return std::make_unique<TestBoss>(); });
     }
-    // The game's own first boss again, for the tests that play its fight.
-    void TearDown() override { enemyManager::registerBoss(1, [] { return std::make_unique<Boss1>(); }); }
+    // The game's own bosses again, for the tests that play their fights.
+    void TearDown() override {
+        enemyManager::registerBoss(1, [] { return std::make_unique<Boss1>(); });
+        enemyManager::registerBoss(4, [] { return std::make_unique<Boss4>(); });
+    }
     TestBoss* boss() { return static_cast<TestBoss*>(enemyManager::getBoss(1)); }
 };
 
@@ -107,7 +111,7 @@ TEST_F(BossSlots, SpawnsThatFindNoShipOrNoBossAreIgnoredWithOneErrorLine) {
     };
     const std::vector<Case> cases = {
         {"an unknown ship letter", "modeTest", [] { enemyManager::SpawnEnemy("Q", spawnRecord()); }},
-        {"a boss kind nobody registered", "modeTest",
+        {"a boss kind nobody registered", "modeTest",  // (TearDown gives the final boss back)
          [] {
              enemyManager::registerBoss(4, nullptr);
              enemyManager::SpawnBoss4(spawnRecord());
