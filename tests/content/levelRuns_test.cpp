@@ -1,6 +1,6 @@
 // Whole runs: every committed run witness (a story level from its start to
-// its results panel, an endless mode over 10,000 units of the parts its seed
-// draws) still wins in the prover, and a sample of them, one or two a story
+// its results panel or its boss arena, an endless mode over 10,000 units of
+// the parts its seed draws) still wins in the prover, and a sample of them, one or two a story
 // act and every endless mode, is played by the game itself, headless: the
 // game reads the very parts the witness was found over, she never dies and
 // reaches the level's end. tools/partprove/runs.sh replays all of them.
@@ -57,7 +57,8 @@ TEST_P(LevelRunInTheGame, ReachesTheLevelsEndWithoutADeath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, LevelRunInTheGame,
-                         ::testing::Values("story1", "story7", "story13", "story19", "story25", "story30",
-                                           "story33", "story39", "story45", "story50", "modeRandom", "modeGravity",
-                                           "modeRandomHard", "modeSpeed", "modeSwitch", "modeRandomInsane"),
+                         ::testing::Values("story1", "story7", "story10", "story13", "story19", "story25",
+                                           "story30", "story33", "story39", "story42", "story45", "story50",
+                                           "modeRandom", "modeGravity", "modeRandomHard", "modeSpeed", "modeSwitch",
+                                           "modeRandomInsane"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });

@@ -32,7 +32,7 @@ struct RunWitness {
     std::string mode;
     int level = 0;
     uint64_t seed = 0;
-    double distance = 0;
+    double distance = 0, arena = 0;
     std::vector<std::string> parts;
     std::string content;
     std::string inputs = "-";
@@ -59,6 +59,7 @@ RunWitness readRunWitness(const fs::path& p) {
                 if (k == "level") ls >> w.level;
                 else if (k == "seed") ls >> w.seed;
                 else if (k == "distance") ls >> w.distance;
+                else if (k == "arena") ls >> w.arena;
             }
             w.present = true;
         } else if (key == "parts") {
@@ -87,7 +88,9 @@ RunWitness readRunWitness(const fs::path& p) {
 void writeRunWitness(const fs::path& p, const Run& r, const std::string& content, const RunSolution& s) {
     fs::create_directories(p.parent_path());
     std::ofstream out(p);
-    if (r.mode == "modeStory")
+    if (r.mode == "modeStory" && r.arenaX > 0)
+        out << "# partprove run witness: story level " << r.level << " from its start to its boss arena\n";
+    else if (r.mode == "modeStory")
         out << "# partprove run witness: story level " << r.level << " from its start to its results panel\n";
     else
         out << "# partprove run witness: " << r.mode << " over " << r.distance << " units of the parts seed "
@@ -95,8 +98,9 @@ void writeRunWitness(const fs::path& p, const Run& r, const std::string& content
     out << "# (frames from the level's first frame, which is the game's frame `start`; J press, R release,\n"
         << "# S switch; - no input). Regenerate: tools/partprove/runs.sh BUILD_DIR\n";
     out << "run " << r.mode;
-    if (r.mode == "modeStory") out << " level " << r.level;
-    else out << " seed " << r.seed << " distance " << r.distance;
+    if (r.mode != "modeStory") out << " seed " << r.seed << " distance " << r.distance;
+    else if (r.arenaX > 0) out << " level " << r.level << " arena " << r.arenaX;
+    else out << " level " << r.level;
     out << "\nparts ";
     for (size_t i = 0; i < r.parts.size(); ++i) out << (i ? "," : "") << r.parts[i];
     char step[32];
@@ -443,6 +447,10 @@ int replayRuns(const RunArgs& a) {
                 // A level ends with its results panel; level 30 with its end
                 // story instead, level 50 with comm dialogue 3 before its own.
                 if (ev == "results" && e.value("level", -1) == w.level) reached = "results panel";
+                // A boss level: on her feet in the arena, where the fight begins.
+                if (w.arena > 0 && ev == "state" && e.contains("heroine") && furthest > w.arena + 40 &&
+                    e["heroine"].value("state", "") == "run")
+                    reached = "boss arena";
                 if (w.level == 30 && ev == "story.start") reached = "end story";
                 if (w.level == 50 && ev == "comm" && e.value("index", 0) == 3) {
                     commSeen = true;

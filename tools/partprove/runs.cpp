@@ -17,7 +17,6 @@ namespace prove {
 
 namespace {
 const char* kResultsPart = "maps/nextLevelStart.map";
-const int kBossLevels[] = {10, 20, 40, 42};
 // She enters the first part here.
 constexpr double kStartX = 170;
 
@@ -51,11 +50,7 @@ Variant Run::variant() const {
 
 std::vector<int> storyRunLevels() {
     std::vector<int> out;
-    for (int n = 1; n <= 50; ++n) {
-        bool boss = false;
-        for (int b : kBossLevels) boss = boss || b == n;
-        if (!boss) out.push_back(n);
-    }
+    for (int n = 1; n <= 50; ++n) out.push_back(n);
     return out;
 }
 
@@ -66,9 +61,15 @@ Run storyRun(int level) {
     r.level = level;
     // The story mode hands out the level's start, the closing part of the
     // level before, the level's own parts, then the part with its results.
+    // A boss level's fight is fought, not proven part by part: its run ends
+    // where the arena begins.
     ModeStory story;
     story.init(level);
     while (auto p = story.getNextPart()) {
+        if (p->rfind("maps/boss", 0) == 0) {
+            for (const std::string& q : r.parts) r.arenaX += partWidth(q);
+            break;
+        }
         r.parts.push_back(*p);
         if (*p == kResultsPart) break;
     }

@@ -19,6 +19,7 @@ struct Run {
     int level = 0;     // story
     uint64_t seed = 0; // endless
     double distance = 0;  // endless: the units she must run past her start
+    double arenaX = 0;    // a boss level: where its arena begins (0: none)
     std::vector<std::string> parts;  // from the level's start, suffixes kept
     int startFrame = 1;  // the game's frame (from 1) of the level's first update
     int skipFrame = 0;   // the game's frame to skip the story that opens the level (0: none)
@@ -26,8 +27,7 @@ struct Run {
     Variant variant() const;         // the whole stream, to be got through
 };
 
-// Story levels 1 to 50 with a run of their own: the boss levels are fought,
-// not proven part by part, so they have none.
+// Story levels 1 to 50; a boss level's run ends where its arena begins.
 std::vector<int> storyRunLevels();
 Run storyRun(int level);
 // The six endless modes.
