@@ -54,20 +54,22 @@ Inputs simplest(const Variant& v, Inputs in, int fromFrame, int limit) {
 
 SearchResult search(const Variant& v, long stateBudget, size_t beam) {
     SearchResult r = searchFrom(v, {}, 0, frameLimit(v), stateBudget, beam);
-    // A full layer is thinned evenly; states caught going to and fro against
-    // a wall can fill it until the one line of states that wins is thinned
-    // out. A narrower beam thins it differently, for a tenth of the cost.
-    if (!r.found && beam >= 1000) {
-        SearchResult narrow = searchFrom(v, {}, 0, frameLimit(v), stateBudget, beam / 10);
-        narrow.states += r.states;
-        if (narrow.found) return narrow;
-        r.states = narrow.states;
+    // Each way of thinning a full layer can thin out the one line of states
+    // that wins: where nothing is found, the other way, then a narrower beam
+    // (a tenth of the cost) have their turn.
+    const std::pair<size_t, bool> retries[] = {{beam, true}, {beam / 10, false}};
+    for (const auto& [width, even] : retries) {
+        if (r.found || width < 100) break;
+        SearchResult again = searchFrom(v, {}, 0, frameLimit(v), stateBudget, width, even);
+        again.states += r.states;
+        if (again.found) return again;
+        r.states = again.states;
     }
     return r;
 }
 
 SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, int limit, long stateBudget,
-                        size_t beam) {
+                        size_t beam, bool evenSpread) {
     // Most parts need nothing more: try that first.
     if (Outcome o = play(v, prefix, limit); o.won) {
         SearchResult none;
@@ -105,6 +107,8 @@ SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, i
     const std::vector<std::vector<Act>> choicesHeld = {{}, {Act::Release}};
     for (int f = fromFrame; f < limit && !layer.empty(); ++f) {
         std::vector<int> next;
+        std::vector<uint64_t> nextKey;  // each state's hash, in next's order
+        std::vector<double> nextX;      // and her x
         std::unordered_set<uint64_t> seen;
         for (int idx : layer) {
             sim.restore(*tree[idx].snap);
@@ -150,7 +154,8 @@ SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, i
                 out.furthestX = std::max(out.furthestX, sim.hero().body.x);
                 out.partEnd = sim.partEnd();
                 if (sim.dead()) continue;
-                if (!seen.insert(sim.stateHash()).second) continue;
+                const uint64_t key = sim.stateHash();
+                if (!seen.insert(key).second) continue;
                 tree.push_back({sim.save(), idx, acts, f});
                 if (sim.won()) {
                     Inputs in;
@@ -169,15 +174,42 @@ SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, i
                     return out;
                 }
                 next.push_back(static_cast<int>(tree.size()) - 1);
+                nextKey.push_back(key);
+                nextX.push_back(sim.hero().body.x);
             }
         }
-        if (next.size() > beam) {
-            // Keep an even spread of the layer; the states left out are never
-            // stepped again, so their snapshots go at once.
+        if (next.size() > beam && evenSpread) {
             std::vector<int> kept;
             for (size_t i = 0; i < beam; ++i) kept.push_back(next[i * next.size() / beam]);
             for (size_t i = 0, k = 0; i < next.size(); ++i) {
                 if (k < kept.size() && kept[k] == next[i]) ++k;
+                else tree[next[i]].snap.reset();
+            }
+            next.swap(kept);
+        } else if (next.size() > beam) {
+            // Keep the line with no new input, the half of the beam furthest
+            // on (states going to and fro in a pit or against a wall can
+            // outnumber the few that get on), and fill the rest with a sample
+            // drawn by the states' hashes: an even spread by place in the
+            // layer kept the same choice of nearly every parent and so seldom
+            // pressed at the moment that wins. The states left out are never
+            // stepped again; their snapshots go at once.
+            std::vector<char> keep(next.size(), 0);
+            keep[0] = 1;
+            std::vector<size_t> order(next.size() - 1);
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i + 1;
+            const size_t ahead = beam / 2;
+            std::nth_element(order.begin(), order.begin() + static_cast<long>(ahead), order.end(),
+                             [&](size_t a, size_t b) { return nextX[a] > nextX[b]; });
+            for (size_t i = 0; i < ahead; ++i) keep[order[i]] = 1;
+            auto mixed = [&](size_t i) { return nextKey[i] * 0x9e3779b97f4a7c15ull; };
+            const size_t rest = beam - 1 - ahead;
+            std::nth_element(order.begin() + static_cast<long>(ahead), order.begin() + static_cast<long>(ahead + rest),
+                             order.end(), [&](size_t a, size_t b) { return mixed(a) < mixed(b); });
+            for (size_t i = ahead; i < ahead + rest; ++i) keep[order[i]] = 1;
+            std::vector<int> kept;
+            for (size_t i = 0; i < next.size(); ++i) {
+                if (keep[i]) kept.push_back(next[i]);
                 else tree[next[i]].snap.reset();
             }
             next.swap(kept);

@@ -23,8 +23,10 @@ SearchResult search(const Variant& v, long stateBudget = 0, size_t beam = 2000);
 // The same from where the given inputs have brought her at fromFrame, up to
 // frame limit; a win holds the given inputs followed by the new ones, and
 // frames is the frame she wins in.
+// A full layer keeps the states furthest on and a sample of the rest, or
+// (evenSpread) an even spread of the layer in the order it was stepped.
 SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, int limit, long stateBudget = 0,
-                        size_t beam = 2000);
+                        size_t beam = 2000, bool evenSpread = false);
 
 // How forgiving a win is: every input shifted on its own, earlier and
 // later; per input the run of neighbouring shifts that still win, counted up
