@@ -1,6 +1,9 @@
 // The level tile's formatting rules and the mode helpers' score format.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+#include <string>
+
 #include "engine/Files.h"
 #include "engine/Harness.h"
 #include "frame/global.h"
@@ -77,6 +80,60 @@ TEST_F(LevelTile, NumberDigitsAndPlacement) {
         EXPECT_DOUBLE_EQ(tile->number->x, c.numberX);
     }
     EXPECT_EQ(tile->digit1->spriteSet(), menuStory::levelNumberSet()) << "one set for every tile";
+}
+
+// The digits' art and the placement rule meet: each frame draws its digit
+// from a fixed pen point, 14 units left of the frame's centre, one advance
+// wide, so the number that the rule places stands centred on the tile and
+// clear of the gold bars at its sides.
+TEST_F(LevelTile, NumbersStandCentredOnTheTile) {
+    const std::string path = std::string(KIVEXE_RESOURCE_DIR) + "/sprites/UI/level_numbers.png";
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr) << path;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(s, nullptr);
+    const int frameW = 101;
+    ASSERT_EQ(s->w, frameW * 10);
+    // Ink columns of every frame (1..10), in tile units from the frame's centre.
+    struct Ink {
+        double left, right;
+    };
+    std::array<Ink, 11> ink{};
+    const auto* px = static_cast<const uint8_t*>(s->pixels);
+    for (int f = 1; f <= 10; ++f) {
+        int lo = frameW, hi = -1;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < frameW; ++x)
+                if (px[y * s->pitch + ((f - 1) * frameW + x) * 4 + 3] > 128) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        ASSERT_GE(hi, lo) << "frame " << f << " is empty";
+        ink[f] = {(lo - frameW / 2.0) * global::UI_SCALE, (hi + 1 - frameW / 2.0) * global::UI_SCALE};
+    }
+    SDL_FreeSurface(s);
+
+    gameState::data().unlockedLevel = 51;
+    auto tile = menuStory::loadLevelTile(1);
+    for (int n = 1; n <= 50; ++n) {
+        SCOPED_TRACE(n);
+        menuStory::formatTile(*tile, n);
+        auto inkOf = [&](const eng::SpritePtr& d) {
+            const Ink& k = ink[d->currentFrame()];
+            return Ink{tile->number->x + d->x + k.left, tile->number->x + d->x + k.right};
+        };
+        Ink units = inkOf(tile->digit1);
+        Ink whole = units;
+        if (tile->digit2->isVisible) {
+            Ink tens = inkOf(tile->digit2);
+            EXPECT_LE(tens.right, units.left + 1.0) << "the digits run into each other";
+            EXPECT_GE(tens.right, units.left - 6.0) << "the digits stand apart";
+            whole.left = tens.left;
+        }
+        EXPECT_NEAR((whole.left + whole.right) / 2, 0.0, 2.5) << "from " << whole.left << " to " << whole.right;
+        EXPECT_LE(whole.right - whole.left, 46.0) << "wider than the gap between the gold bars";
+    }
 }
 
 TEST_F(LevelTile, BaseDeathsOrbLettersAndDoorFromTheSaveData) {

@@ -178,6 +178,17 @@ double Canvas::textWidth(Font f, double size, const std::string& s) const {
     return e.x_advance;
 }
 
+void Canvas::inkExtent(Font f, double size, const std::string& s, double& left, double& width) const {
+    cairo_save(cr);
+    cairo_set_font_face(cr, face(f));
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    cairo_restore(cr);
+    left = e.x_bearing;
+    width = e.width;
+}
+
 double Canvas::fitSize(Font f, double maxSize, double maxW, const std::string& s) const {
     double w = textWidth(f, maxSize, s);
     if (w <= maxW || w <= 0) return maxSize;

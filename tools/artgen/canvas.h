@@ -83,6 +83,8 @@ struct Canvas {
     double text(Font f, double size, double x, double y, const std::string& s, double align, RGB fill,
                 double outline = 0, RGB outlineColor = pal::ink, double fillAlpha = 1) const;
     double textWidth(Font f, double size, const std::string& s) const;
+    // The ink box of s set at x 0: its left edge and its width.
+    void inkExtent(Font f, double size, const std::string& s, double& left, double& width) const;
     // Largest size <= maxSize at which s fits in maxW.
     double fitSize(Font f, double maxSize, double maxW, const std::string& s) const;
 

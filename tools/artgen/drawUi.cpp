@@ -535,14 +535,29 @@ void registerUi(Registry& r) {
         }
     };
     r["sprites/UI/level_numbers.png"] = [](Canvas& c) {
-        // frame d shows digit d, frame 10 shows 0; digits are about 22 units apart
-        // Drawn wide, so two digits 22 units apart read as one number.
-        std::string d = std::to_string((c.frame + 1) % 10);
-        double size = c.H * 0.95;
+        // Frame d shows digit d, frame 10 shows 0. The tile lays a number out
+        // from pen points: each digit starts 14 units left of its frame's
+        // centre and advances 22 units (16 for a 1). So each glyph fills its
+        // own advance from that point, drawn wide with a small gap, and two
+        // digits read as one number centred on the tile.
+        const int digit = (c.frame + 1) % 10;
+        const std::string d = std::to_string(digit);
+        const double unit = 1024.0 / 480.0;  // source pixels per tile unit
+        const double penLeft = c.W / 2 - 14 * unit;
+        const double advance = (digit == 1 ? 16 : 22) * unit;
+        const double size = c.H * 0.95;
+        const double outline = size * 0.06;
+        double inkLeft = 0, inkWidth = 0;
+        c.inkExtent(Font::Ui, size, d, inkLeft, inkWidth);
+        const double room = advance - 2 * unit - 2 * outline;
+        const double sx = std::min(1.8, room / std::max(inkWidth, 1.0));
+        const double cellCentre = penLeft + advance / 2;
         cairo_save(c.cr);
-        cairo_translate(c.cr, c.W / 2, 0);
-        cairo_scale(c.cr, 1.8, 1);
-        c.text(Font::Ui, size, 0, c.H / 2, d, 0.5, pal::white, size * 0.06, pal::ink);
+        cairo_translate(c.cr, cellCentre, 0);
+        cairo_scale(c.cr, sx, 1);
+        // text() places by advance; shift so the ink box itself is centred
+        const double advanceW = c.textWidth(Font::Ui, size, d);
+        c.text(Font::Ui, size, advanceW / 2 - inkLeft - inkWidth / 2, c.H / 2, d, 0.5, pal::white, outline, pal::ink);
         cairo_restore(c.cr);
     };
     r["sprites/UI/target_mid.png"] = [](Canvas& c) {
