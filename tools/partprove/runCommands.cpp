@@ -129,8 +129,9 @@ std::vector<nlohmann::json> traceEvents(const fs::path& p) {
 // A small surface keeps the drawing cheap; 3:2 as the prover plays it.
 class Game {
 public:
-    explicit Game(std::string binary)
-        : binary_(std::move(binary)), dir_(fs::temp_directory_path() / ("kivexe_runs_" + std::to_string(::getpid()))) {
+    // The game reads the resources the prover reads.
+    Game(std::string binary, std::string resources)
+        : binary_(std::move(binary)), resources_(std::move(resources)), dir_(fs::temp_directory_path() / ("kivexe_runs_" + std::to_string(::getpid()))) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         fs::create_directories(dir_);
@@ -147,7 +148,8 @@ public:
         fs::remove_all(dir_ / "docs", ec);
         fs::remove(dir_ / "trace.jsonl", ec);
         std::string request = "--request level " + mode + (mode == "modeStory" ? " " + std::to_string(level) : "");
-        std::string cmd = binary_ + " --headless --size 96x64 --documents " + (dir_ / "docs").string() +
+        std::string cmd = binary_ + " --headless --size 96x64 --resources " + resources_ + " --documents " +
+                          (dir_ / "docs").string() +
                           " --seed " + std::to_string(seed) + " --frames " + std::to_string(frames) + " --trace " +
                           (dir_ / "trace.jsonl").string() + (script.empty() ? "" : " --input " + script) + " " +
                           request + " > /dev/null 2>&1";
@@ -196,7 +198,7 @@ public:
     }
 
 private:
-    std::string binary_;
+    std::string binary_, resources_;
     fs::path dir_;
 };
 
@@ -233,7 +235,7 @@ int checkRuns(const RunArgs& a) {
         return 2;
     }
     std::optional<Game> game;
-    if (!a.game.empty()) game.emplace(a.game);
+    if (!a.game.empty()) game.emplace(a.game, a.resources);
     int replayed = 0, searched = 0, notYet = 0, failed = 0, stale = 0;
     for (Planned& pl : runs) {
         Run& r = pl.run;
@@ -385,7 +387,7 @@ int replayRuns(const RunArgs& a) {
             if (e.path().extension() == ".txt") names.push_back(e.path().stem().string());
         std::sort(names.begin(), names.end());
     }
-    Game game(a.game);
+    Game game(a.game, a.resources);
     int ok = 0, bad = 0;
     for (const std::string& name : names) {
         RunWitness w = readRunWitness(witnessPath(a, name));
