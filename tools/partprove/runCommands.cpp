@@ -202,6 +202,8 @@ private:
     fs::path dir_;
 };
 
+bool replayOne(Game& game, const RunArgs& a, const std::string& name);
+
 // The runs the modes can be asked for, each with its witness (if any).
 struct Planned {
     Run run;
@@ -284,6 +286,12 @@ int checkRuns(const RunArgs& a) {
             if (in && oneFinger(*in)) {
                 Outcome o = play(v, *in, frameLimit(v));
                 if (o.won) {
+                    if (a.update && !replayOne(*game, a, r.name)) {
+                        ++failed;
+                        fs::remove(wpath);
+                        std::fprintf(reportOut, "%-18s   the game does not play it as the prover does: witness removed\n", "");
+                        continue;
+                    }
                     ++replayed;
                     std::fprintf(reportOut, "%-18s replayed: %zu parts, %zu inputs, through at frame %d\n",
                                  r.name.c_str(), r.parts.size(), in->size(), o.frames);
@@ -320,8 +328,16 @@ int checkRuns(const RunArgs& a) {
                          s.states);
             continue;
         }
-        ++searched;
         writeRunWitness(wpath, r, runContent(r), s);
+        // The game must play it as the prover does; one it does not is kept
+        // from the suite.
+        if (!replayOne(*game, a, r.name)) {
+            ++failed;
+            fs::remove(wpath);
+            std::fprintf(reportOut, "%-18s   the game does not play it as the prover does: witness not kept\n", "");
+            continue;
+        }
+        ++searched;
         std::fprintf(reportOut, "%-18s searched: %zu parts, %zu inputs, through at frame %d (%ld states)%s\n",
                      r.name.c_str(), r.parts.size(), s.inputs.size(), s.frames, s.states,
                      endless ? (", seed " + std::to_string(r.seed)).c_str() : "");
@@ -373,6 +389,101 @@ int runScript(const RunArgs& a) {
     return 0;
 }
 
+namespace {
+// One witness played in the game: true when she reaches the level's end.
+bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
+    RunWitness w = readRunWitness(witnessPath(a, name));
+    auto in = parseInputs(w.inputs);
+    if (!w.present || !in) {
+        std::fprintf(reportOut, "%-18s FAILED: no run witness\n", name.c_str());
+        return false;
+    }
+    std::string why;
+    auto start = game.levelStart(w.mode, w.level, w.seed, why);
+    if (!start) {
+        std::fprintf(reportOut, "%-18s FAILED: %s\n", name.c_str(), why.c_str());
+        return false;
+    }
+    const std::string script = game.file("script.txt").string();
+    writeTouchScript(script, *in, start->frame, name, start->skip);
+    std::string died, reached, drawn;
+    double furthest = 0;
+    int reachedAt = 0;
+    int frames = start->frame + w.frames + 180;
+    // Level 50 opens comm dialogue 3 first: once its frame is known, a
+    // second run taps through its lines (on the switch half: her colour
+    // means nothing on the flat ground that holds her) to the end story.
+    for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+        if (w.level != 50 || reached != "comm dialogue 3") break;
+        std::ofstream taps(script, std::ios::app);
+        for (int t = 0; t < 150; ++t) {
+            const int f = reachedAt + 30 + 12 * t;
+            taps << f << " touch began 120 160 30\n" << f + 1 << " touch ended 120 160 30\n";
+        }
+        frames = reachedAt + 30 + 12 * 150 + 240;
+        died.clear(), reached.clear(), drawn.clear();
+        furthest = 0;
+    }
+    size_t parts = 0;
+    bool commSeen = false;
+    for (const auto& e : game.run(w.mode, w.level, w.seed, frames, script)) {
+        const std::string ev = e.value("ev", "");
+        // The game must read the very parts the witness was found over.
+        if (ev == "part" && parts < w.parts.size() && drawn.empty() && died.empty()) {
+            const std::string n = e.value("name", "");
+            // A loop part repeats while a panel or a dialogue holds her;
+            // the prover reads it once.
+            if (parts > 0 && n == w.parts[parts - 1] && n == "maps/nextLevelLoop.map") continue;
+            if (n != w.parts[parts])
+                drawn = "the game read " + n + " where the witness has " + w.parts[parts];
+            ++parts;
+        }
+        if (!reached.empty()) break;
+        if (ev == "death" && died.empty())
+            died = "death at x " + std::to_string(static_cast<int>(e.value("x", 0.0))) + " in frame " +
+                   std::to_string(e.value("frame", 0));
+        if (ev == "state" && e.contains("x")) furthest = std::max(furthest, e["x"].get<double>());
+        if (!died.empty()) continue;
+        if (w.mode == "modeStory") {
+            // A level ends with its results panel; level 30 with its end
+            // story instead, level 50 with comm dialogue 3 before its own.
+            if (ev == "results" && e.value("level", -1) == w.level) reached = "results panel";
+            // A boss level: on her feet in the arena, where the fight begins.
+            if (w.arena > 0 && ev == "state" && e.contains("heroine") && furthest > w.arena + 40 &&
+                e["heroine"].value("state", "") == "run")
+                reached = "boss arena";
+            if (w.level == 30 && ev == "story.start") reached = "end story";
+            if (w.level == 50 && ev == "comm" && e.value("index", 0) == 3) {
+                commSeen = true;
+                if (pass == 0) reached = "comm dialogue 3";
+            }
+            if (w.level == 50 && pass == 1 && commSeen && ev == "story.start")
+                reached = "end story after comm dialogue 3";
+        } else if (furthest >= 170 + w.distance) {
+            reached = std::to_string(static_cast<int>(w.distance)) + " units";
+        }
+        if (!reached.empty()) reachedAt = e.value("frame", 0);
+    }
+    }
+    if (!drawn.empty()) died = drawn;
+    if (died.empty() && !reached.empty()) {
+        std::fprintf(reportOut, "%-18s reached the %s in frame %d, no death (%zu inputs, level from frame %d)\n",
+                     name.c_str(), reached.c_str(), reachedAt, in->size(), start->frame);
+        return true;
+    }
+    {
+        std::string note = start->frame != w.start ? "; the level now starts in frame " + std::to_string(start->frame) +
+                                                   ", the witness was made for " + std::to_string(w.start) +
+                                                   ": regenerate the run witnesses"
+                                             : "";
+        std::fprintf(reportOut, "%-18s FAILED: %s (furthest x %.0f)%s\n", name.c_str(),
+                     died.empty() ? "never reached the level's end" : died.c_str(), furthest, note.c_str());
+    }
+    return false;
+}
+}  // namespace
+
 int replayRuns(const RunArgs& a) {
     if (a.game.empty()) {
         std::fprintf(stderr, "partprove: --replay-runs needs --game BINARY\n");
@@ -390,96 +501,10 @@ int replayRuns(const RunArgs& a) {
     Game game(a.game, a.resources);
     int ok = 0, bad = 0;
     for (const std::string& name : names) {
-        RunWitness w = readRunWitness(witnessPath(a, name));
-        auto in = parseInputs(w.inputs);
-        if (!w.present || !in) {
-            ++bad;
-            std::fprintf(reportOut, "%-18s FAILED: no run witness\n", name.c_str());
-            continue;
-        }
-        std::string why;
-        auto start = game.levelStart(w.mode, w.level, w.seed, why);
-        if (!start) {
-            ++bad;
-            std::fprintf(reportOut, "%-18s FAILED: %s\n", name.c_str(), why.c_str());
-            continue;
-        }
-        const std::string script = game.file("script.txt").string();
-        writeTouchScript(script, *in, start->frame, name, start->skip);
-        std::string died, reached, drawn;
-        double furthest = 0;
-        int reachedAt = 0;
-        int frames = start->frame + w.frames + 180;
-        // Level 50 opens comm dialogue 3 first: once its frame is known, a
-        // second run taps through its lines (on the switch half: her colour
-        // means nothing on the flat ground that holds her) to the end story.
-        for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            if (w.level != 50 || reached != "comm dialogue 3") break;
-            std::ofstream taps(script, std::ios::app);
-            for (int t = 0; t < 150; ++t) {
-                const int f = reachedAt + 30 + 12 * t;
-                taps << f << " touch began 120 160 30\n" << f + 1 << " touch ended 120 160 30\n";
-            }
-            frames = reachedAt + 30 + 12 * 150 + 240;
-            died.clear(), reached.clear(), drawn.clear();
-            furthest = 0;
-        }
-        size_t parts = 0;
-        bool commSeen = false;
-        for (const auto& e : game.run(w.mode, w.level, w.seed, frames, script)) {
-            const std::string ev = e.value("ev", "");
-            // The game must read the very parts the witness was found over.
-            if (ev == "part" && parts < w.parts.size() && drawn.empty()) {
-                const std::string n = e.value("name", "");
-                // A loop part repeats while a panel or a dialogue holds her;
-                // the prover reads it once.
-                if (parts > 0 && n == w.parts[parts - 1] && n == "maps/nextLevelLoop.map") continue;
-                if (n != w.parts[parts])
-                    drawn = "the game read " + n + " where the witness has " + w.parts[parts];
-                ++parts;
-            }
-            if (!reached.empty()) break;
-            if (ev == "death" && died.empty())
-                died = "death at x " + std::to_string(static_cast<int>(e.value("x", 0.0))) + " in frame " +
-                       std::to_string(e.value("frame", 0));
-            if (ev == "state" && e.contains("x")) furthest = std::max(furthest, e["x"].get<double>());
-            if (!died.empty()) continue;
-            if (w.mode == "modeStory") {
-                // A level ends with its results panel; level 30 with its end
-                // story instead, level 50 with comm dialogue 3 before its own.
-                if (ev == "results" && e.value("level", -1) == w.level) reached = "results panel";
-                // A boss level: on her feet in the arena, where the fight begins.
-                if (w.arena > 0 && ev == "state" && e.contains("heroine") && furthest > w.arena + 40 &&
-                    e["heroine"].value("state", "") == "run")
-                    reached = "boss arena";
-                if (w.level == 30 && ev == "story.start") reached = "end story";
-                if (w.level == 50 && ev == "comm" && e.value("index", 0) == 3) {
-                    commSeen = true;
-                    if (pass == 0) reached = "comm dialogue 3";
-                }
-                if (w.level == 50 && pass == 1 && commSeen && ev == "story.start")
-                    reached = "end story after comm dialogue 3";
-            } else if (furthest >= 170 + w.distance) {
-                reached = std::to_string(static_cast<int>(w.distance)) + " units";
-            }
-            if (!reached.empty()) reachedAt = e.value("frame", 0);
-        }
-        }
-        if (!drawn.empty()) died = drawn;
-        if (died.empty() && !reached.empty()) {
+        if (replayOne(game, a, name))
             ++ok;
-            std::fprintf(reportOut, "%-18s reached the %s in frame %d, no death (%zu inputs, level from frame %d)\n",
-                         name.c_str(), reached.c_str(), reachedAt, in->size(), start->frame);
-        } else {
+        else
             ++bad;
-            std::string note = start->frame != w.start ? "; the level now starts in frame " + std::to_string(start->frame) +
-                                                       ", the witness was made for " + std::to_string(w.start) +
-                                                       ": regenerate the run witnesses"
-                                                 : "";
-            std::fprintf(reportOut, "%-18s FAILED: %s (furthest x %.0f)%s\n", name.c_str(),
-                         died.empty() ? "never reached the level's end" : died.c_str(), furthest, note.c_str());
-        }
     }
     std::fprintf(reportOut, "partprove replay-runs: %d reached their end in the game, %d failed\n", ok, bad);
     return bad ? 1 : 0;
