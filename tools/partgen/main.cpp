@@ -195,18 +195,28 @@ int turretDown(Draft& d, int x) {
     return 64;
 }
 
-// An alternating stream cannot be absorbed: she jumps it.
+// An alternating stream cannot be absorbed in either colour: she jumps a
+// short one at her feet...
 int turretAltLow(Draft& d, int x) {
-    d.note("an alternating stream low over the path: jump it");
-    d.rec("Turret " + std::to_string(x + 32) + " 24 16 16 angle=0 post=0 direction=up length=160 alternate collide" +
-          std::string(d.tight > 0.4 ? " spawnRate=0.15" : " spawnRate=0.25"));
-    return 96;
+    int range = byTier(d, {100, 120, 140, 150});
+    d.note("a short alternating stream along the ground: jump it and its gun");
+    d.rec("Turret " + std::to_string(x + 160) + " 212 16 16 angle=-90 post=20 alternate collide length=" +
+          std::to_string(range) + std::string(d.tier > 1 ? " spawnRate=0.15" : " spawnRate=0.2"));
+    return 192;
+}
+
+// ... and runs under a high one, where a jump would take her into it.
+int turretAltHigh(Draft& d, int x) {
+    d.note("a high alternating stream: stay under it");
+    d.rec("Turret " + std::to_string(x + 256) + " 136 16 16 angle=-90 post=96 alternate collide length=256" +
+          std::string(d.tier > 1 ? " spawnRate=0.15" : " spawnRate=0.2"));
+    return 288;
 }
 
 int fountain(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
     d.note("a fountain arcing over the path: pass its rain " + c);
-    d.rec("Fountain " + std::to_string(x + 96) + " 224 16 16 angle=160 post=0 lifetime=2" + d.pol(c) +
+    d.rec("Fountain " + std::to_string(x + 96) + " 224 16 16 angle=-150 post=0 lifetime=2" + d.pol(c) +
           (d.tight > 0.5 ? " double" : ""));
     return 192;
 }
@@ -378,8 +388,9 @@ int padLaunch(Draft& d, int x) {
     d.groundTo(x);
     d.rec("Conveyor " + std::to_string(x) + " 240 192 80 direction=right" + d.pol(c));
     d.rec("SpringBox " + std::to_string(x + 192) + " 240 64 80" + d.pol(c));
-    d.groundFromHere(x + 256 + 448);
-    return 256 + 448;
+    const int pit = byTier(d, {320, 320, 384, 384});
+    d.groundFromHere(x + 256 + pit);
+    return 256 + pit;
 }
 
 using Motifs = std::vector<Motif>;
@@ -392,7 +403,7 @@ struct Rule {
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> r = {
         {"turrets", {{turretAlong, turretDown}, {turretAlong, turretDown, gap}, {turretDown, turretAlong, floatSteps}}, 40},
-        {"turretsAlt", {{turretAltLow}, {turretAltLow, gap}, {turretAltLow, turretAlong, floatSteps}}, 40},
+        {"turretsAlt", {{turretAltLow, turretAltHigh}, {turretAltLow, turretAltHigh, gap}, {turretAltHigh, turretAltLow, floatSteps}}, 40},
         {"laser", {{laserDown, field, laserDown}, {laserPair, field, beamOverPit}, {laserPair, beamOverPit, gap}}, 40},
         {"fountain", {{fountain}, {fountain, gap}, {fountain, turretDown, gap}}, 40},
         {"firework", {{firework}, {firework, gap}, {firework, laserDown, gap}}, 40},
