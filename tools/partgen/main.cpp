@@ -393,6 +393,52 @@ int padLaunch(Draft& d, int x) {
     return 256 + pit;
 }
 
+// Two hazards of the folder's own kind in changing colours, as close as the
+// tier asks: the change between them is the part's tight window.
+int closePair(Draft& d, int x, const std::function<std::string(int, const std::string&)>& make, const char* what) {
+    std::string a = d.nextColour(0.5);
+    std::string b = other(a);
+    int between = byTier(d, {200, 72, 52, 40}) + d.pick(0, 8);
+    d.note(std::string(what) + " " + std::to_string(between) + " apart, " + a + " then " + b);
+    d.rec(make(x + 24, a) + d.pol(a));
+    d.rec(make(x + 24 + between, b) + d.pol(b));
+    d.colour = b;
+    return between + 64;
+}
+int turretPair(Draft& d, int x) {
+    return closePair(d, x, [](int at, const std::string&) {
+        return "Turret " + std::to_string(at) + " 24 16 16 angle=0 post=0 direction=up length=216 collide";
+    }, "two guns firing down");
+}
+int fountainPair(Draft& d, int x) {
+    return closePair(d, x, [](int at, const std::string&) {
+        return "Fountain " + std::to_string(at) + " 232 16 16 angle=180 post=0 speed=1.4 lifetime=1.6 collide";
+    }, "two fountains straight up");
+}
+int bombPair(Draft& d, int x) {
+    return closePair(d, x, [](int at, const std::string&) { return "Bomb " + std::to_string(at) + " 216 16 16"; },
+                     "two bombs to kick");
+}
+int fireworkPair(Draft& d, int x) {
+    return closePair(d, x, [](int at, const std::string&) {
+        return "Firework " + std::to_string(at) + " 208 16 32 angle=180 lifetime=0.3";
+    }, "two rockets");
+}
+// A spring throw over a pit with a beam of the other colour in its arc: she
+// changes colour in the air.
+int springSwitchArc(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    int pit = byTier(d, {256, 256, 320, 320});
+    int beamAt = x + 64 + byTier(d, {200, 120, 96, 80});
+    d.note("a " + c + " spring over a pit, a " + std::string(other(c)) + " beam in its arc");
+    d.groundTo(x);
+    d.rec("SpringBox " + std::to_string(x) + " 240 64 80" + d.pol(c));
+    d.rec("Laser " + std::to_string(beamAt) + " 8 16 16 angle=0 post=0 length=150" + d.pol(other(c)));
+    d.colour = other(c);
+    d.groundFromHere(x + 64 + pit);
+    return 64 + pit;
+}
+
 using Motifs = std::vector<Motif>;
 struct Rule {
     const char* folder;
@@ -402,16 +448,16 @@ struct Rule {
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> r = {
-        {"turrets", {{turretAlong, turretDown}, {turretAlong, turretDown, gap}, {turretDown, turretAlong, floatSteps}}, 40},
-        {"turretsAlt", {{turretAltLow, turretAltHigh}, {turretAltLow, turretAltHigh, gap}, {turretAltHigh, turretAltLow, floatSteps}}, 40},
+        {"turrets", {{turretAlong, turretDown}, {turretPair, turretDown, gap}, {turretPair, turretAlong, floatSteps}}, 40},
+        {"turretsAlt", {{turretAltHigh, turretAltLow}, {turretAltLow, turretAltHigh, gap}, {turretAltLow, turretAltHigh, gap}}, 40},
         {"laser", {{laserDown, field, laserDown}, {laserPair, field, beamOverPit}, {laserPair, beamOverPit, gap}}, 40},
-        {"fountain", {{fountain}, {fountain, gap}, {fountain, turretDown, gap}}, 40},
-        {"firework", {{firework}, {firework, gap}, {firework, laserDown, gap}}, 40},
-        {"bomb", {{bomb, bombHigh}, {bombMoving, bombHigh, bombDrop}, {bombDrop, bombMoving, gap}}, 40},
-        {"enemies", {{ship}, {ship, gap}, {ship, floatSteps, gap}}, 48},
+        {"fountain", {{fountain}, {fountainPair, fountain, gap}, {fountainPair, fountain, gap}}, 40},
+        {"firework", {{firework}, {fireworkPair, firework, gap}, {fireworkPair, firework, gap}}, 40},
+        {"bomb", {{bomb, bombHigh}, {bombPair, bombMoving, bombHigh, bombDrop}, {bombPair, bombDrop, bombMoving, gap}}, 40},
+        {"enemies", {{ship}, {gap, ship}, {gap, ship, floatSteps}}, 48},
         {"conveyor", {{conveyorFast, conveyorSlow}, {conveyorFast, conveyorSlow, gap}, {conveyorFast, laserDown}}, 48},
         {"conveyor_hard", {{conveyorFast, conveyorSlow, switchBridge, laserDown}}, 56},
-        {"spring", {{springWall, springPit}, {springWall, springPit, laserDown}, {springPit, field, gap}}, 48},
+        {"spring", {{springWall, springPit}, {springSwitchArc, springWall, springPit}, {springSwitchArc, springPit, gap}}, 48},
         {"spring_hard", {{springWall, springPit, field, turretDown}}, 56},
         {"switch", {{switchBridge, switchWall}, {switchBridge, switchWall, gap}, {switchBridge, field, switchWall}}, 48},
         {"switch_hard", {{switchBridge, switchWall, laserDown, field}}, 56},
