@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "engine/Log.h"
@@ -69,8 +70,10 @@ Laser::Laser(const MapRecord& record) : LevelObject(record) {
     if (red != blue) {
         const char* missing = red ? "lengthBlue" : "lengthRed";
         const double fallback = r.number("length", DEFAULT_LENGTH);
-        eng::log::print(std::string("ERROR: Laser: record without ") + missing + "; using " +
-                        std::to_string(static_cast<int>(fallback)));
+        // Printed as a number, never cast: a record can hold any length.
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", fallback);
+        eng::log::print(std::string("ERROR: Laser: record without ") + missing + "; using " + shown);
         r.set(missing, fallback);
     }
     if (r.has("lengthRed") && r.has("lengthBlue"))

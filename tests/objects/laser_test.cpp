@@ -215,6 +215,8 @@ TEST(Laser, RecordsWithoutAngleOrWithOneColourLengthGetADefaultAndOneErrorLine) 
         {{{"polarity", std::string("red")}}, 0, -1, -1},
         {{{"angle", 0.0}, {"lengthRed", 100.0}}, 0, 100, 600},
         {{{"angle", 0.0}, {"lengthBlue", 100.0}, {"length", 250.0}}, 0, 250, 100},
+        // A length far past any int is taken and reported as it is.
+        {{{"angle", 0.0}, {"lengthBlue", 100.0}, {"length", 1e12}}, 0, 1e12, 100},
     };
     for (const auto& c : cases) {
         eng::log::startCapture();
