@@ -147,7 +147,7 @@ TEST(PartRules, TransitionPartsHoldTheirEventsInOrder) {
 }
 
 namespace {
-// The compiled parts that have a source of their own (not a copy standing in).
+// The compiled parts that have a source of their own.
 std::vector<Part> designedParts() {
     std::set<std::string> own;
     std::ifstream list(std::string(KIVEXE_RESOURCE_DIR) + "/maps/parts.list");

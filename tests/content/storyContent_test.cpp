@@ -130,7 +130,7 @@ TEST_F(StoryContentTest, TutorialAndTestModesStreamShippedParts) {
     EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
-// Every path an endless mode can draw is shipped (as a themed part or a stand-in).
+// Every path an endless mode can draw is shipped as a part of its own.
 TEST_F(StoryContentTest, EndlessPoolsNameOnlyShippedParts) {
     int paths = 0;
     for (const std::string& name : global::MODES) {
@@ -141,6 +141,10 @@ TEST_F(StoryContentTest, EndlessPoolsNameOnlyShippedParts) {
         all.push_back(mode->config().startPart);
         for (const std::string& p : all) {
             EXPECT_TRUE(exists(p)) << name << " " << p;
+            // ... compiled from a source of its own, not a copy of another part.
+            const std::string file = p.substr(0, p.find(':'));
+            const std::string rel = file.substr(5, file.size() - 9);  // "maps/" .. ".map"
+            EXPECT_TRUE(fs::is_regular_file(fs::path(KIVEXE_CONTENT_DIR) / "parts" / (rel + ".part"))) << name << " " << p;
             ++paths;
         }
     }

@@ -4,7 +4,7 @@
 //   partc --src DIR --out RESOURCE_DIR
 //
 // DIR holds parts/**/*.part (one part each, compiled to maps/<same path>.map),
-// standins.list and story.list; see content/README.md for the formats. Every
+// and story.list; see content/README.md for the formats. Every
 // fault is reported as "FILE:LINE: message" and fails the run, so a broken
 // source never reaches the build's resource folder.
 #include <algorithm>
@@ -273,36 +273,6 @@ int main(int argc, char** argv) {
         if (compilePart(f.string(), table, p, err)) parts[rel] = p;
     }
 
-    // Stand-ins: "path = source" gives a path the game names a copy of one of
-    // our parts until that path gets a source of its own.
-    const std::string standinFile = (fs::path(src) / "standins.list").string();
-    std::map<std::string, std::string> standins;
-    {
-        std::ifstream in(standinFile);
-        std::string raw;
-        for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
-            std::string line = trimComment(raw);
-            if (line.empty()) continue;
-            std::vector<std::string> w = words(line);
-            if (w.size() != 3 || w[1] != "=") {
-                err.at(standinFile, lineNo, "expected 'path = source'");
-                continue;
-            }
-            if (files.end() != std::find_if(files.begin(), files.end(), [&](const fs::path& f) {
-                    return fs::relative(f, partsDir).replace_extension("").generic_string() == w[0];
-                })) {
-                err.at(standinFile, lineNo, w[0] + " has a source of its own; drop its stand-in");
-                continue;
-            }
-            if (!parts.count(w[2])) {
-                err.at(standinFile, lineNo, "no part " + w[2]);
-                continue;
-            }
-            if (standins.count(w[0])) err.at(standinFile, lineNo, w[0] + " given twice");
-            standins[w[0]] = w[2];
-        }
-    }
-    for (const auto& [path, from] : standins) parts[path] = parts.at(from);
 
     // The story list: levels 1 to 50, each with its own parts in order.
     const std::string storyFile = (fs::path(src) / "story.list").string();
@@ -402,15 +372,14 @@ int main(int argc, char** argv) {
     // For the prover and the viewer: every compiled part with its source.
     std::vector<std::string> manifest;
     for (const auto& [path, p] : parts) {
-        auto s = standins.find(path);
-        manifest.push_back("maps/" + path + ".map " + (s == standins.end() ? path : s->second));
+        manifest.push_back("maps/" + path + ".map " + path);
     }
     ok = writeFile(res / "maps/parts.list", manifest) && ok;
     if (!ok) {
         std::cerr << "partc: cannot write into " << out << "\n";
         return 1;
     }
-    std::cout << "partc: " << parts.size() << " parts (" << standins.size() << " stand-ins), " << table.size()
+    std::cout << "partc: " << parts.size() << " parts, " << table.size()
               << " names, " << widths.size() << " widths\n";
     return 0;
 }

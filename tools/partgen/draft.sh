@@ -3,8 +3,7 @@
 # only once the prover proves every variant of it; a draft it cannot prove
 # is drafted again with the next seed, up to MAX_SEED (default 12).
 #   tools/partgen/draft.sh BUILD_DIR FOLDER... [-- PATH...]
-# Paths leave content/standins.list as they get a source. Witnesses go to
-# content/witnesses. Look at the drafts (partprove --view) before committing.
+# Witnesses go to content/witnesses. Look at the drafts (partprove --view) before committing.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=$1; shift
@@ -28,7 +27,6 @@ todo=("${paths[@]}")
 for p in "${todo[@]}"; do seed[$p]=${START_SEED:-1}; done
 while [ ${#todo[@]} -gt 0 ]; do
   for p in "${todo[@]}"; do
-    sed -i "\|^$p = |d" content/standins.list
     "$GEN" --content content --path "$p" --seed "${seed[$p]}" >/dev/null || exit 1
   done
   "$PARTC" --src content --out "$RES" >/dev/null || { echo "draft.sh: partc failed"; "$PARTC" --src content --out "$RES"; exit 1; }

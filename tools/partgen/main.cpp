@@ -439,6 +439,20 @@ int springSwitchArc(Draft& d, int x) {
     return 64 + pit;
 }
 
+// A bridge of one colour and, just past it, a wall of the same colour: she
+// crosses in its colour and must change before the wall.
+int switchBridgeWall(Draft& d, int x) {
+    std::string c = d.nextColour(0.5);
+    int between = byTier(d, {160, 64, 44, 32}) + d.pick(0, 8);
+    d.note("a " + c + " bridge, then a " + c + " wall " + std::to_string(between) + " past it: change in between");
+    d.groundTo(x);
+    d.rec("SwitchBlock " + std::to_string(x) + " 240 384 16" + d.pol(c));
+    d.groundFromHere(x + 384);
+    d.rec("SwitchBlock " + std::to_string(x + 384 + between) + " 96 16 144" + d.pol(c));
+    d.colour = other(c);
+    return 384 + between + 64;
+}
+
 using Motifs = std::vector<Motif>;
 struct Rule {
     const char* folder;
@@ -454,19 +468,19 @@ const std::vector<Rule>& rules() {
         {"fountain", {{fountain}, {fountainPair, fountain, gap}, {fountainPair, fountain, gap}}, 40},
         {"firework", {{firework}, {fireworkPair, firework, gap}, {fireworkPair, firework, gap}}, 40},
         {"bomb", {{bomb, bombHigh}, {bombPair, bombMoving, bombHigh, bombDrop}, {bombPair, bombDrop, bombMoving, gap}}, 40},
-        {"enemies", {{ship}, {gap, ship}, {gap, ship, floatSteps}}, 48},
+        {"enemies", {{ship}, {laserPair, ship, gap}, {laserPair, ship, floatSteps}}, 48},
         {"conveyor", {{conveyorFast, conveyorSlow}, {conveyorFast, conveyorSlow, gap}, {conveyorFast, laserDown}}, 48},
         {"conveyor_hard", {{conveyorFast, conveyorSlow, switchBridge, laserDown}}, 56},
         {"spring", {{springWall, springPit}, {springSwitchArc, springWall, springPit}, {springSwitchArc, springPit, gap}}, 48},
         {"spring_hard", {{springWall, springPit, field, turretDown}}, 56},
-        {"switch", {{switchBridge, switchWall}, {switchBridge, switchWall, gap}, {switchBridge, field, switchWall}}, 48},
+        {"switch", {{switchBridge, switchWall}, {laserPair, switchBridgeWall, switchWall}, {laserPair, switchBridgeWall, field}}, 48},
         {"switch_hard", {{switchBridge, switchWall, laserDown, field}}, 56},
-        {"gravity", {{gravityFlip}, {gravityFlip, gap}, {gravityFlip, laserDown}}, 48},
+        {"gravity", {{gravityFlip}, {laserPair, gravityFlip, gap}, {laserPair, gravityFlip, laserDown}}, 48},
         {"gravity_hard", {{gravityFlip, gap, field}}, 56},
         {"gravity_conveyor", {{gravityFlip, conveyorSlow, conveyorFast}}, 56},
         {"gravity_laser", {{gravityFlip, laserDown, field}}, 56},
         {"launchpad", {{padLaunch, gap}}, 56},
-        {"boost", {{hoop}, {hoop, gap, field}}, 48},
+        {"boost", {{hoop}, {laserPair, hoop, gap, field}}, 48},
         {"bigwheel", {{wheel, stepUp}, {wheel, wheelOverPit, gap}, {doubleWheel, wheel}, {doubleWheel, wheelOverPit}}, 40},
         {"mixed_hard",
          {{laserPair, turretDown, switchBridge, springWall, conveyorFast, hoop, wheel},
@@ -475,8 +489,8 @@ const std::vector<Rule>& rules() {
           {laserPair, switchWall, springPit, hoop, doubleWheel, field, gap}},
          56},
         {"mode_speed", {{gap, laserDown, conveyorSlow, stepUp}, {gap, laserPair, conveyorSlow, floatSteps}}, 64},
-        {"mode_switch", {{switchBridge, switchWall}, {switchBridge, switchWall, gap}, {switchBridge, switchWall, field}}, 48},
-        {"mode_gravity", {{gravityFlip}, {gravityFlip, gap}}, 48},
+        {"mode_switch", {{switchBridge, switchWall}, {laserPair, switchBridgeWall, switchWall}, {laserPair, switchBridgeWall, field}}, 48},
+        {"mode_gravity", {{gravityFlip}, {laserPair, gravityFlip, gap}}, 48},
     };
     return r;
 }
