@@ -468,19 +468,19 @@ const std::vector<Rule>& rules() {
         {"fountain", {{fountain}, {fountainPair, fountain, gap}, {fountainPair, fountain, gap}}, 40},
         {"firework", {{firework}, {fireworkPair, firework, gap}, {fireworkPair, firework, gap}}, 40},
         {"bomb", {{bomb, bombHigh}, {bombPair, bombMoving, bombHigh, bombDrop}, {bombPair, bombDrop, bombMoving, gap}}, 40},
-        {"enemies", {{ship}, {laserPair, ship, gap}, {laserPair, ship, floatSteps}}, 48},
+        {"enemies", {{ship}, {ship, laserPair, gap}, {ship, laserPair, floatSteps}}, 48},
         {"conveyor", {{conveyorFast, conveyorSlow}, {conveyorFast, conveyorSlow, gap}, {conveyorFast, laserDown}}, 48},
         {"conveyor_hard", {{conveyorFast, conveyorSlow, switchBridge, laserDown}}, 56},
         {"spring", {{springWall, springPit}, {springSwitchArc, springWall, springPit}, {springSwitchArc, springPit, gap}}, 48},
         {"spring_hard", {{springWall, springPit, field, turretDown}}, 56},
-        {"switch", {{switchBridge, switchWall}, {laserPair, switchBridgeWall, switchWall}, {laserPair, switchBridgeWall, field}}, 48},
+        {"switch", {{switchBridge, switchWall}, {switchBridgeWall, laserPair, switchWall}, {switchBridgeWall, laserPair, field}}, 48},
         {"switch_hard", {{switchBridge, switchWall, laserDown, field}}, 56},
-        {"gravity", {{gravityFlip}, {laserPair, gravityFlip, gap}, {laserPair, gravityFlip, laserDown}}, 48},
+        {"gravity", {{gravityFlip}, {gravityFlip, laserPair, gap}, {gravityFlip, laserPair, laserDown}}, 48},
         {"gravity_hard", {{gravityFlip, gap, field}}, 56},
         {"gravity_conveyor", {{gravityFlip, conveyorSlow, conveyorFast}}, 56},
         {"gravity_laser", {{gravityFlip, laserDown, field}}, 56},
         {"launchpad", {{padLaunch, gap}}, 56},
-        {"boost", {{hoop}, {laserPair, hoop, gap, field}}, 48},
+        {"boost", {{hoop}, {hoop, laserPair, gap, field}}, 48},
         {"bigwheel", {{wheel, stepUp}, {wheel, wheelOverPit, gap}, {doubleWheel, wheel}, {doubleWheel, wheelOverPit}}, 40},
         {"mixed_hard",
          {{laserPair, turretDown, switchBridge, springWall, conveyorFast, hoop, wheel},
@@ -489,8 +489,8 @@ const std::vector<Rule>& rules() {
           {laserPair, switchWall, springPit, hoop, doubleWheel, field, gap}},
          56},
         {"mode_speed", {{gap, laserDown, conveyorSlow, stepUp}, {gap, laserPair, conveyorSlow, floatSteps}}, 64},
-        {"mode_switch", {{switchBridge, switchWall}, {laserPair, switchBridgeWall, switchWall}, {laserPair, switchBridgeWall, field}}, 48},
-        {"mode_gravity", {{gravityFlip}, {laserPair, gravityFlip, gap}}, 48},
+        {"mode_switch", {{switchBridge, switchWall}, {switchBridgeWall, laserPair, switchWall}, {switchBridgeWall, laserPair, field}}, 48},
+        {"mode_gravity", {{gravityFlip}, {gravityFlip, laserPair, gap}}, 48},
     };
     return r;
 }
@@ -558,13 +558,17 @@ std::string draft(const Slot& s, int seed, std::string* description) {
     (void)difficulty;
     const std::set<std::string> coinFolders = {"mode_gravity", "mode_switch"};
     for (int tries = 0; count < maxCount && tries < 16; ++tries) {
-        // The first obstacle is the folder's own for the tier; the others are drawn.
-        Motif m = count == 0 ? motifs[0] : motifs[static_cast<size_t>(d.pick(0, static_cast<int>(motifs.size()) - 1))];
+        // The first obstacle is the folder's own for the tier; the others are drawn,
+        // and in the harder tiers the second is the tier's tight one, so every
+        // part holds both its theme and its window.
+        Motif m = count == 0                          ? motifs[0]
+                  : count == 1 && motifs.size() > 1 ? motifs[1]
+                                                    : motifs[static_cast<size_t>(d.pick(0, static_cast<int>(motifs.size()) - 1))];
         // Try the obstacle on a scratch copy so one that would not fit leaves nothing behind.
         Draft trial = d;
         int used = m(trial, x);
         // The part grows with its obstacles, up to half again its folder's width.
-        if (count > 0 && x + used + runOut > width * 3 / 2) continue;
+        if (count > 1 && x + used + runOut > width * 3 / 2) continue;
         d = trial;
         x = Draft::grid(x + used + 63);
         spots.push_back({x, d.colour});
