@@ -212,7 +212,13 @@ TEST(PartRules, ThemedPartsJoinAtTheSeamsAndKeepTheirBands) {
         std::string layout;
         for (const MapRecord& r : p.records) {
             layout += r.type + " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " +
-                      std::to_string(r.width) + " " + std::to_string(r.height) + " " + r.name("polarity") + ";";
+                      std::to_string(r.width) + " " + std::to_string(r.height);
+            for (const auto& [k, v] : r.keys) {
+                layout += " " + k + "=";
+                if (const double* n = std::get_if<double>(&v)) layout += std::to_string(*n);
+                else if (const std::string* t = std::get_if<std::string>(&v)) layout += *t;
+            }
+            layout += ";";
             if (r.type == "Body" && r.y == 240) {
                 groundIn = groundIn || (r.x <= 0 && r.x + r.width > 0);
                 groundOut = groundOut || (r.x < p.width && r.x + r.width >= p.width);

@@ -330,11 +330,12 @@ int gravityFlip(Draft& d, int x) {
 
 int hoop(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
+    const int pit = 320 + 64 * d.pick(0, 1), y = 160 + 16 * d.pick(0, 1), angle = 10 + 10 * d.pick(0, 2);
     d.note("a " + c + " hoop that carries her over a wide pit");
     d.groundTo(x + 64);
-    d.rec("Boost " + std::to_string(x + 64) + " 176 48 48 angle=20" + d.pol(c));
-    d.groundFromHere(x + 64 + 384);
-    return 448;
+    d.rec("Boost " + std::to_string(x + 64) + " " + std::to_string(y) + " 48 48 angle=" + std::to_string(angle) + d.pol(c));
+    d.groundFromHere(x + 64 + pit);
+    return 64 + pit;
 }
 
 // A half-red, half-blue wheel across the path: she changes colour inside it
@@ -386,11 +387,12 @@ int padLaunch(Draft& d, int x) {
     std::string c = d.nextColour(0.4);
     d.note("a launch pad: belt into a " + c + " spring over a long pit");
     d.groundTo(x);
-    d.rec("Conveyor " + std::to_string(x) + " 240 192 80 direction=right" + d.pol(c));
-    d.rec("SpringBox " + std::to_string(x + 192) + " 240 64 80" + d.pol(c));
-    const int pit = byTier(d, {320, 320, 384, 384});
-    d.groundFromHere(x + 256 + pit);
-    return 256 + pit;
+    const int belt = 128 + 64 * d.pick(0, 2);
+    d.rec("Conveyor " + std::to_string(x) + " 240 " + std::to_string(belt) + " 80 direction=right" + d.pol(c));
+    d.rec("SpringBox " + std::to_string(x + belt) + " 240 64 80" + d.pol(c));
+    const int pit = byTier(d, {320, 320, 384, 384}) - 64 * d.pick(0, 1);
+    d.groundFromHere(x + belt + 64 + pit);
+    return belt + 64 + pit;
 }
 
 // Two hazards of the folder's own kind in changing colours, as close as the
@@ -543,7 +545,8 @@ std::string draft(const Slot& s, int seed, std::string* description) {
          << seed << ") from the " << s.folder << " rules, proven by partprove.\n";
     if (s.storyLevel) head << "# Story level " << s.storyLevel << " meets it first (mask 0).\n";
     if (s.folder == "mode_speed") d.lines.push_back("Trigger 0 0 16 320 triggerName=scaleSpeed value=1.5");
-    if (story) d.lines.push_back("Checkpoint 64 176 32 64");
+    // A checkpoint stands 200 past any one-shot trigger, so a respawn never fires it again.
+    if (story) d.lines.push_back(s.folder == "mode_speed" ? "Checkpoint 240 176 32 64" : "Checkpoint 64 176 32 64");
 
     // Obstacles from the end of the run-in to the start of the run-out. The
     // first is always the folder's own; harder tiers mix in others.
@@ -683,10 +686,30 @@ int main(int argc, char** argv) {
             paths.push_back(p.substr(5, p.size() - 9));
         }
     }
+    // What a part is made of, without its comments: two parts must differ.
+    auto layout = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string out;
+        for (std::string l; std::getline(in, l);)
+            if (!l.empty() && l[0] != '#') out += l + "\n";
+        return out;
+    };
     int written = 0;
     for (const std::string& p : paths) {
         Slot s = story.count(p) ? story.at(p) : slotOf(p);
+        // The layouts of the folder's other parts, so a draft never repeats one.
+        std::set<std::string> taken;
+        const fs::path dir = fs::path(content) / "parts" / s.folder;
+        if (fs::is_directory(dir))
+            for (const auto& e : fs::directory_iterator(dir)) {
+                if (e.path().extension() != ".part" || e.path().stem() == p.substr(p.find('/') + 1)) continue;
+                std::ifstream f(e.path());
+                std::stringstream ss;
+                ss << f.rdbuf();
+                taken.insert(layout(ss.str()));
+            }
         std::string text = draft(s, seed, nullptr);
+        for (int again = 1; again < 40 && taken.count(layout(text)); ++again) text = draft(s, seed + 1000 * again, nullptr);
         if (text.empty()) {
             std::cerr << "partgen: no rules for " << p << "\n";
             return 1;
