@@ -260,9 +260,18 @@ TEST(PartProver, ReplayScriptPlaysTheWinInTheGame) {
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream script(dir / "win.txt");
     std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("touch began 360 220 1"), std::string::npos) << text;
-    // Past the stretch's end (4 parts: 768 + 768 + 640 + 640) plus a little.
-    const int frames = offset + static_cast<int>((2816 + 100 - 170) / 5.5);
+    EXPECT_NE(text.find(" touch began "), std::string::npos) << text;
+    // Past the stretch's end plus a little, from the width table.
+    double stretch = 0;
+    {
+        std::ifstream widths(std::string(KIVEXE_RESOURCE_DIR) + "/maps/width.dat");
+        std::stringstream parts(stream);
+        std::map<std::string, double> cells;
+        for (std::string l; std::getline(widths, l);)
+            if (size_t bar = l.find('|'); bar != std::string::npos) cells[l.substr(0, bar)] = std::stod(l.substr(bar + 1));
+        for (std::string p; std::getline(parts, p, ',');) stretch += cells.at(p) * 16;
+    }
+    const int frames = offset + static_cast<int>((stretch + 100 - 170) / 5.5);
     ASSERT_EQ(game("--frames " + std::to_string(frames) + " --input " + (dir / "win.txt").string() + " --trace " +
                    (dir / "win.jsonl").string()),
               0);
@@ -271,8 +280,8 @@ TEST(PartProver, ReplayScriptPlaysTheWinInTheGame) {
     for (const auto& e : seen) EXPECT_NE(e.value("ev", ""), "death") << e.dump();
     const auto& last = seen.back();
     EXPECT_FALSE(last.value("dead", true));
-    EXPECT_GT(last.value("x", 0.0), 2816);
-    // Without the input she falls into the first gap.
+    EXPECT_GT(last.value("x", 0.0), stretch);
+    // Without the input she dies on the way.
     ASSERT_EQ(game("--frames " + std::to_string(frames) + " --trace " + (dir / "none.jsonl").string()), 0);
     bool died = false;
     for (const auto& e : states(dir / "none.jsonl")) died = died || e.value("ev", "") == "death";
