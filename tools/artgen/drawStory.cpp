@@ -549,7 +549,9 @@ void registerStory(Registry& r) {
     registerPanel(r, "1-01.jpg", [](Canvas& c, Rng& g) {
         // the city at night and the laboratory's tower, its searchlights sweeping
         nightCity(c, c.H * 0.7, g);
-        double tx = c.W * 0.66, top = c.H * 0.2;
+        // The panel's top sixth lies above the screen and the skip button
+        // sits in its upper right: the tower and its sign stand below both.
+        double tx = c.W * 0.62, top = c.H * 0.41;
         for (int i = 0; i < 2; ++i) {
             RGB col = i == 0 ? pal::red : pal::blue;
             double a = i == 0 ? -2.2 : -0.9, len = c.H * 0.9;
@@ -568,8 +570,8 @@ void registerStory(Registry& r) {
         cairo_close_path(c.cr);
         c.setHGrad(tx - c.W * 0.05, tx + c.W * 0.05, {0.14, 0.16, 0.26}, {0.05, 0.06, 0.10});
         cairo_fill(c.cr);
-        for (int i = 0; i < 12; ++i)
-            c.fillRect(tx - c.W * 0.02, top + c.H * (0.1 + i * 0.035), c.W * 0.04, c.H * 0.012, i % 2 ? pal::blue : pal::red, 0.55);
+        for (int i = 0; i < 10; ++i)
+            c.fillRect(tx - c.W * 0.02, top + c.H * (0.06 + i * 0.027), c.W * 0.04, c.H * 0.01, i % 2 ? pal::blue : pal::red, 0.55);
         c.glowDot(tx, top, c.H * 0.06, pal::white, 0.9);
         c.text(Font::Story, c.H * 0.05, tx, top - c.H * 0.05, "KIVEXE LABS", 0.5, pal::blueLight, 0);
     });
