@@ -1,9 +1,10 @@
-// Whole runs: every committed run witness (a story level from its start to
-// its results panel or its boss arena, an endless mode over 10,000 units of
-// the parts its seed draws) still wins in the prover, and a sample of them, one or two a story
-// act and every endless mode, is played by the game itself, headless: the
-// game reads the very parts the witness was found over, she never dies and
-// reaches the level's end. tools/partprove/runs.sh replays all of them.
+// Whole runs: every story level and endless mode keeps a run witness (a
+// story level from its start to its results panel or its boss arena, an
+// endless mode over 10,000 units of the parts its seed draws) that still
+// wins in the prover, and a sample of them, one or two a story act and every
+// endless mode, is played by the game itself, headless: the game reads the
+// very parts the witness was found over, she never dies and reaches the
+// level's end. tools/partprove/runs.sh replays all of them.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -36,11 +37,13 @@ TEST(LevelRuns, EveryFreshWitnessStillWinsInTheProver) {
     Ran r = prover("--runs");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("FAILED"), std::string::npos) << r.output;
-    // A witness goes stale when a level's parts change: it is reported, and
-    // tools/partprove/runs.sh writes it anew.
+    // Every level and endless mode keeps a witness the game plays: one goes
+    // stale when a level's parts change, and tools/partprove/runs.sh writes
+    // it anew.
     size_t last = r.output.rfind("partprove runs:");
     ASSERT_NE(last, std::string::npos) << r.output;
     std::printf("%s", r.output.substr(last).c_str());
+    EXPECT_NE(r.output.find(" 0 not provable yet, 0 stale, 0 failed"), std::string::npos) << r.output;
 }
 
 class LevelRunInTheGame : public ::testing::TestWithParam<std::string> {};
@@ -48,8 +51,7 @@ class LevelRunInTheGame : public ::testing::TestWithParam<std::string> {};
 TEST_P(LevelRunInTheGame, ReachesTheLevelsEndWithoutADeath) {
     const std::string name = GetParam();
     Ran fresh = prover("--runs --only " + name);
-    if (fresh.output.find(" replayed: ") == std::string::npos)
-        GTEST_SKIP() << "no fresh witness: " << fresh.output;
+    ASSERT_NE(fresh.output.find(" replayed: "), std::string::npos) << "no fresh witness: " << fresh.output;
     Ran r = prover("--replay-runs --game " + std::string(KIVEXE_BINARY) + " --only " + name);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find(name), std::string::npos) << r.output;

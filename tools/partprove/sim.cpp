@@ -409,7 +409,11 @@ void Sim::apply(Act a) {
 void Sim::step() {
     // The game's frame: the clock moves on, then the touches of the frame
     // arrive, then everything updates.
+    const double before = eng::clock::nowMs();
     eng::clock::advance(FRAME_MS);
+    // The game steps by the clock's difference, not by a sixtieth: the two
+    // part in the last bits, enough to move a shooter's timer a frame.
+    const double clockStep = (eng::clock::nowMs() - before) / 1000.0;
     for (Act a : given_) {
         switch (a) {
             case Act::Press:
@@ -458,7 +462,7 @@ void Sim::step() {
     }
     // A stream starts where a level starts: its first frame follows the
     // loading (or a story), and the game steps it by the time since.
-    const double dt = frame_ == 0 && firstStep_ > 0 ? firstStep_ : DT;
+    const double dt = frame_ == 0 && firstStep_ > 0 ? firstStep_ : clockStep;
     hero_->update(dt);
     Laser::preCalc();
     const size_t count = active_.size();
