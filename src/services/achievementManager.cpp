@@ -66,6 +66,19 @@ constexpr std::array<ModeRule, 6> MODE_RULES = {{
 
 std::map<std::string, CacheEntry> cache;
 bool bombTouched = false, colorSwitched = false, switchedOutsideWheel = false, slowedDown = false;
+
+// The challenge levels: finished without what breaks the flag.
+struct ChallengeRule {
+    int level;
+    const char* id;
+    const bool* broken;
+};
+constexpr std::array<ChallengeRule, 4> CHALLENGES{{
+    {2, "ID_LEVEL_2", &slowedDown},
+    {5, "ID_LEVEL_5", &colorSwitched},
+    {12, "ID_LEVEL_12", &bombTouched},
+    {15, "ID_LEVEL_15", &switchedOutsideWheel},
+}};
 int streak = 0;
 int systemListener = 0;
 
@@ -128,10 +141,7 @@ void levelComplete(int n) {
     if (n > 0 && n % 10 == 0 && n <= 50) unlockAchievement(IDS[n / 10 - 1]);
     const int counts[] = {gameState::getNumCompleteStars(), gameState::getNumOrbs(), gameState::getNumFlawless()};
     for (const CountRule& r : COUNT_RULES) unlockAchievement(r.id, percentOf(counts[int(r.count)], r.goal));
-    if (n == 2 && !slowedDown) unlockAchievement("ID_LEVEL_2");
-    if (n == 5 && !colorSwitched) unlockAchievement("ID_LEVEL_5");
-    if (n == 12 && !bombTouched) unlockAchievement("ID_LEVEL_12");
-    if (n == 15 && !switchedOutsideWheel) unlockAchievement("ID_LEVEL_15");
+    if (isChallengeLevel(n) && challengeKept(n)) unlockAchievement(challengeId(n));
     checkCheckpoint();
 }
 
@@ -164,6 +174,22 @@ void checkCheckpoint() {
 void checkDistance(double lifetimeMetres) {
     unlockAchievement("ID_MARATHON", percentOf(lifetimeMetres, MARATHON_METRES));
     unlockAchievement("ID_ULTRAMARATHON", percentOf(lifetimeMetres, ULTRAMARATHON_METRES));
+}
+
+bool isChallengeLevel(int n) {
+    return std::any_of(CHALLENGES.begin(), CHALLENGES.end(), [n](const ChallengeRule& c) { return c.level == n; });
+}
+
+bool challengeKept(int n) {
+    for (const ChallengeRule& c : CHALLENGES)
+        if (c.level == n) return !*c.broken;
+    return true;
+}
+
+std::string challengeId(int n) {
+    for (const ChallengeRule& c : CHALLENGES)
+        if (c.level == n) return c.id;
+    return "";
 }
 
 void setSlowedDown() { slowedDown = true; }

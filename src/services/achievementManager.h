@@ -25,6 +25,12 @@ void checkEndScore(double score);  // endless end score (floored)
 void checkDeath(int lifetimeDeaths);
 void checkCheckpoint();
 void checkDistance(double lifetimeMetres);
+// The challenge levels (2, 5, 12, 15): whether n is one, whether its rule
+// is still kept since the level's statistics started (true for any other
+// level), and the id its completion unlocks (empty for any other).
+bool isChallengeLevel(int n);
+bool challengeKept(int n);
+std::string challengeId(int n);
 void setSlowedDown();
 void setSwitchedColor();
 void setOutsideWheel();

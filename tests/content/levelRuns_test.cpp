@@ -4,7 +4,8 @@
 // wins in the prover, and a sample of them, one or two a story act and every
 // endless mode, is played by the game itself, headless: the game reads the
 // very parts the witness was found over, she never dies and reaches the
-// level's end. tools/partprove/runs.sh replays all of them.
+// level's end, and a challenge level (2, 5, 12, 15) ends with its challenge
+// kept. tools/partprove/runs.sh replays all of them.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -59,7 +60,8 @@ TEST_P(LevelRunInTheGame, ReachesTheLevelsEndWithoutADeath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, LevelRunInTheGame,
-                         ::testing::Values("story1", "story7", "story10", "story13", "story19", "story25",
+                         ::testing::Values("story1", "story2", "story5", "story7", "story10", "story12", "story13",
+                                           "story15", "story19", "story25",
                                            "story30", "story33", "story39", "story42", "story45", "story50",
                                            "modeRandom", "modeGravity", "modeRandomHard", "modeSpeed", "modeSwitch",
                                            "modeRandomInsane"),

@@ -167,6 +167,25 @@ TEST_F(ProverFixture, BeamsBurnInHerColourAndKillInTheOther) {
     }
 }
 
+// A challenge level's rule counts as a death: a field of the other colour
+// needs a switch, which level 5 forbids and level 15 allows only inside a
+// big wheel; elsewhere the switch is a win.
+TEST_F(ProverFixture, AChallengeLevelsRuleBarsTheWayItForbids) {
+    part("red", {{0, 256}}, 16,
+         std::to_string(index_["LaserField"]) + ",128,-160,128,640," + std::to_string(index_["polarity"]) + "," +
+             std::to_string(index_["red"]) + "\n");
+    for (const char* level : {"5", "15"}) {
+        ProverRun r = prover("--resources " + res() + " --prove maps/red.map --colour blue --challenge " + level);
+        EXPECT_EQ(r.status, 1) << level << "\n" << r.output;
+        EXPECT_NE(r.output.find("NOT PASSABLE"), std::string::npos) << r.output;
+    }
+    for (const char* level : {"0", "12"}) {
+        ProverRun r = prover("--resources " + res() + " --prove maps/red.map --colour blue --challenge " + level);
+        EXPECT_EQ(r.status, 0) << level << "\n" << r.output;
+        EXPECT_NE(r.output.find("S ("), std::string::npos) << r.output;
+    }
+}
+
 // Objects that keep state between frames are put back with her when the
 // search goes back to try another input: a hoop that threw her in one branch
 // still throws her in the next, a switch block made solid or passable by one

@@ -396,6 +396,7 @@ int main(int argc, char** argv) {
         else if (s == "--out") a.out = val();
         else if (s == "--mask") a.v.mask = std::atoi(val().c_str());
         else if (s == "--switch") a.v.switched = true;
+        else if (s == "--challenge") a.v.challenge = std::atoi(val().c_str());
         else if (s == "--colour") a.v.colour = val();
         else if (s == "--aspect") a.v.aspect = std::atof(val().c_str());
         else if (s == "--scale") a.v.scale = std::atof(val().c_str());

@@ -14,6 +14,7 @@
 
 #include "runs.h"
 #include "search.h"
+#include "services/achievementManager.h"
 
 extern FILE* reportOut;
 
@@ -413,6 +414,9 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
     // Level 50 opens comm dialogue 3 first: once its frame is known, a
     // second run taps through its lines (on the switch half: her colour
     // means nothing on the flat ground that holds her) to the end story.
+    // A challenge level's run keeps its rule: the level's end unlocks it.
+    const std::string challenge = w.mode == "modeStory" ? achievementManager::challengeId(w.level) : "";
+    bool challengeMet = false;
     for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
         if (w.level != 50 || reached != "comm dialogue 3") break;
@@ -439,6 +443,7 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
                 drawn = "the game read " + n + " where the witness has " + w.parts[parts];
             ++parts;
         }
+        if (!challenge.empty() && e.value("id", "") == challenge) challengeMet = true;
         if (!reached.empty()) break;
         if (ev == "death" && died.empty())
             died = "death at x " + std::to_string(static_cast<int>(e.value("x", 0.0))) + " in frame " +
@@ -467,9 +472,12 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
     }
     }
     if (!drawn.empty()) died = drawn;
+    if (died.empty() && !reached.empty() && !challenge.empty() && !challengeMet)
+        died = "the level ended without " + challenge + ", its challenge broken";
     if (died.empty() && !reached.empty()) {
-        std::fprintf(reportOut, "%-18s reached the %s in frame %d, no death (%zu inputs, level from frame %d)\n",
-                     name.c_str(), reached.c_str(), reachedAt, in->size(), start->frame);
+        std::fprintf(reportOut, "%-18s reached the %s in frame %d, no death%s (%zu inputs, level from frame %d)\n",
+                     name.c_str(), reached.c_str(), reachedAt, challenge.empty() ? "" : (", " + challenge).c_str(),
+                     in->size(), start->frame);
         return true;
     }
     {

@@ -45,6 +45,7 @@ Variant Run::variant() const {
     v.stream = parts;
     v.clockFrames = startFrame - 1;
     v.firstStep = firstStep;
+    if (mode == "modeStory") v.challenge = level;
     return v;
 }
 

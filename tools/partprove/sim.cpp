@@ -30,6 +30,7 @@
 #include "objects/SwitchBlock.h"
 #include "objects/bulletManager.h"
 #include "objects/enemyManager.h"
+#include "services/achievementManager.h"
 
 namespace prove {
 namespace {
@@ -37,6 +38,15 @@ namespace {
 // The heroine's host: the prover plays silently and draws nothing.
 struct QuietHost : CharacterHost {
     void addObject(const eng::DisplayObjectPtr&, int) override {}
+    // What breaks a challenge level's rule, as the level screen hears it.
+    void achievementFlag(const std::string& flag) override {
+        if (flag == "switchedColor")
+            achievementManager::setSwitchedColor();
+        else if (flag == "slowedDown")
+            achievementManager::setSlowedDown();
+        else if (flag == "outsideWheel")
+            achievementManager::setOutsideWheel();
+    }
 };
 QuietHost host;
 
@@ -278,6 +288,8 @@ Sim::Sim(const Variant& v) {
     objectFactory::clear();
     inert.clear();
     level::internal::data().active.clear();
+    challenge_ = v.challenge;
+    achievementManager::startLevel();
     hero_ = std::make_unique<Character>(&host);
     level::setPlayer(hero_.get());
     // The shooters' world: the pool and the ships (a mode with enemies).
@@ -480,7 +492,10 @@ void Sim::step() {
     ++frame_;
 }
 
-bool Sim::dead() const { return hero_->isDead() || hero_->body.y > Character::DEATH_Y; }
+bool Sim::dead() const {
+    return hero_->isDead() || hero_->body.y > Character::DEATH_Y ||
+           (challenge_ && !achievementManager::challengeKept(challenge_));
+}
 
 bool Sim::won() const {
     if (dead() || partEnd_ <= 0) return false;
@@ -574,6 +589,9 @@ void Sim::restore(const Snap& s) {
     h.switchPressed = s.switchPressed;
     h.isInsideWheel = s.isInsideWheel;
     eng::clock::useVirtual(s.clockMs);
+    // No state the search goes on from has broken the rule (it counts as a
+    // death): what a pruned branch broke is cleared.
+    achievementManager::startLevel();
     frame_ = s.frame;
     held_ = s.held;
     // The scroll the display showed at the end of that frame (screen-space bullets read it).

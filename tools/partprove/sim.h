@@ -46,6 +46,10 @@ struct Variant {
     // after the loading; one frame step when a story opened the level and
     // was skipped).
     double firstStep = FIRST_LEVEL_DT;
+    // A story level whose challenge the win must keep (2: never slowed by a
+    // conveyor, 5: no colour switch, 12: no bomb touched, 15: no switch
+    // outside a big wheel); a state that breaks it counts as a death.
+    int challenge = 0;
     std::string name() const;     // the part name a mode hands out, suffixes included
     std::string label() const;    // for reports
 };
@@ -121,6 +125,7 @@ private:
     bool held_ = false;
     bool coloured_ = false;
     double firstStep_ = 0;    // a stream: the step of the level's first frame
+    int challenge_ = 0;       // see Variant::challenge
     std::vector<Act> given_;  // inputs before the next frame, delivered in it
     uint64_t recordKey_ = 0;
     std::vector<std::string> unprovable_;
