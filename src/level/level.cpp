@@ -69,14 +69,7 @@ public:
     void explosion(double x, double y, const std::string& polarity) override {
         levelAudio::explosion(x, y, polarity);
     }
-    void achievementFlag(const std::string& flag) override {
-        if (flag == "switchedColor")
-            achievementManager::setSwitchedColor();
-        else if (flag == "slowedDown")
-            achievementManager::setSlowedDown();
-        else if (flag == "outsideWheel")
-            achievementManager::setOutsideWheel();
-    }
+    void achievementFlag(const std::string& flag) override { achievementManager::setHeroineFlag(flag); }
     void addStat(const std::string& key, int amount) override { gameStatsManager::addStat(key, amount); }
     void addDistance(double metres) override { gameState::addDistance(metres); }
     bool isAutoTest() const override { return menuDebug::isAutoTest(); }

@@ -79,6 +79,23 @@ constexpr std::array<ChallengeRule, 4> CHALLENGES{{
     {12, "ID_LEVEL_12", &bombTouched},
     {15, "ID_LEVEL_15", &switchedOutsideWheel},
 }};
+
+const ChallengeRule* challengeOf(int n) {
+    for (const ChallengeRule& c : CHALLENGES)
+        if (c.level == n) return &c;
+    return nullptr;
+}
+
+// What the heroine reports by name, and the flag it breaks.
+struct HeroineFlag {
+    const char* name;
+    bool* flag;
+};
+constexpr std::array<HeroineFlag, 3> HEROINE_FLAGS{{
+    {"switchedColor", &colorSwitched},
+    {"slowedDown", &slowedDown},
+    {"outsideWheel", &switchedOutsideWheel},
+}};
 int streak = 0;
 int systemListener = 0;
 
@@ -141,7 +158,7 @@ void levelComplete(int n) {
     if (n > 0 && n % 10 == 0 && n <= 50) unlockAchievement(IDS[n / 10 - 1]);
     const int counts[] = {gameState::getNumCompleteStars(), gameState::getNumOrbs(), gameState::getNumFlawless()};
     for (const CountRule& r : COUNT_RULES) unlockAchievement(r.id, percentOf(counts[int(r.count)], r.goal));
-    if (isChallengeLevel(n) && challengeKept(n)) unlockAchievement(challengeId(n));
+    if (const ChallengeRule* c = challengeOf(n); c && !*c->broken) unlockAchievement(c->id);
     checkCheckpoint();
 }
 
@@ -176,20 +193,19 @@ void checkDistance(double lifetimeMetres) {
     unlockAchievement("ID_ULTRAMARATHON", percentOf(lifetimeMetres, ULTRAMARATHON_METRES));
 }
 
-bool isChallengeLevel(int n) {
-    return std::any_of(CHALLENGES.begin(), CHALLENGES.end(), [n](const ChallengeRule& c) { return c.level == n; });
-}
-
 bool challengeKept(int n) {
-    for (const ChallengeRule& c : CHALLENGES)
-        if (c.level == n) return !*c.broken;
-    return true;
+    const ChallengeRule* c = challengeOf(n);
+    return !c || !*c->broken;
 }
 
 std::string challengeId(int n) {
-    for (const ChallengeRule& c : CHALLENGES)
-        if (c.level == n) return c.id;
-    return "";
+    const ChallengeRule* c = challengeOf(n);
+    return c ? c->id : "";
+}
+
+void setHeroineFlag(const std::string& flag) {
+    for (const HeroineFlag& f : HEROINE_FLAGS)
+        if (flag == f.name) *f.flag = true;
 }
 
 void setSlowedDown() { slowedDown = true; }

@@ -25,12 +25,14 @@ void checkEndScore(double score);  // endless end score (floored)
 void checkDeath(int lifetimeDeaths);
 void checkCheckpoint();
 void checkDistance(double lifetimeMetres);
-// The challenge levels (2, 5, 12, 15): whether n is one, whether its rule
-// is still kept since the level's statistics started (true for any other
-// level), and the id its completion unlocks (empty for any other).
-bool isChallengeLevel(int n);
+// The challenge levels (2, 5, 12, 15): whether n's rule is still kept since
+// the level's statistics started (true for any other level), and the id its
+// completion unlocks (empty for any other).
 bool challengeKept(int n);
 std::string challengeId(int n);
+// A flag the heroine reports by name ("switchedColor", "slowedDown",
+// "outsideWheel"); any other name is ignored.
+void setHeroineFlag(const std::string& flag);
 void setSlowedDown();
 void setSwitchedColor();
 void setOutsideWheel();

@@ -39,14 +39,7 @@ namespace {
 struct QuietHost : CharacterHost {
     void addObject(const eng::DisplayObjectPtr&, int) override {}
     // What breaks a challenge level's rule, as the level screen hears it.
-    void achievementFlag(const std::string& flag) override {
-        if (flag == "switchedColor")
-            achievementManager::setSwitchedColor();
-        else if (flag == "slowedDown")
-            achievementManager::setSlowedDown();
-        else if (flag == "outsideWheel")
-            achievementManager::setOutsideWheel();
-    }
+    void achievementFlag(const std::string& flag) override { achievementManager::setHeroineFlag(flag); }
 };
 QuietHost host;
 
