@@ -42,9 +42,7 @@ Boss1::Boss1() : BossCommon("boss1") {
     body->x = kStartX;
     body->y = kY;
     body->isVisible = false;
-    setState("init");
-    addEnergyBar();
-    initCommon();
+    finishInit();
 }
 
 void Boss1::reset(const MapRecord&) {

@@ -58,9 +58,7 @@ Boss2::Boss2() : BossCommon("boss2") {
     body->x = kStartX;
     body->y = kY;
     body->isVisible = false;
-    setState("init");
-    addEnergyBar();
-    initCommon();
+    finishInit();
 }
 
 void Boss2::reset(const MapRecord&) {

@@ -43,9 +43,7 @@ Boss3::Boss3() : BossCommon("boss3") {
     crawlers[2] = initBody(3, global::SCREEN_WIDTH + 200, global::SCREEN_HEIGHT - 66, 1);
     crawlers[3] = initBody(4, -200, global::SCREEN_HEIGHT - 66, 1);
     for (auto& l : lasers) l->turretToFront();
-    setState("init");
-    addEnergyBar();
-    initCommon();
+    finishInit();
     body = crawlers[0];
     lastBoss = body.get();
 }

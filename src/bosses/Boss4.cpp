@@ -133,9 +133,7 @@ Boss4::Boss4() : BossCommon("boss4") {
     body->x = kStartX;
     body->y = kY;
     body->isVisible = false;
-    setState("init");
-    addEnergyBar();
-    initCommon();
+    finishInit();
     COLLISION_BODY = collision.get();
 }
 

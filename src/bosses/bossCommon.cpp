@@ -67,6 +67,12 @@ void BossCommon::initCommon() {
     signalEndSlide() = false;
 }
 
+void BossCommon::finishInit() {
+    setState("init");
+    addEnergyBar();
+    initCommon();
+}
+
 bool BossCommon::beginReset() {
     if (state_ != "init" && state_ != "done") return false;
     level::setCurrentBoss(this);

@@ -70,6 +70,8 @@ public:
 
     // ---- script operations ----
     void initCommon();
+    // The end of every boss's init: waiting in "init", its energy bar drawn.
+    void finishInit();
     void updateCommands(int channel, double dt);
     bool nothingEnqueued() const;
     void clearEnqueued();
