@@ -122,10 +122,10 @@ double Ship::bodyWidth() const { return ship ? ship->width() : (openFrames == 1 
 double Ship::bodyHeight() const { return ship ? ship->height() : (openFrames == 1 ? 84 : 90); }
 
 eng::Point Ship::screenCentre() const {
-    if (ship) {
-        const eng::Bounds b = body->contentBounds();
-        if (b.width() > 0 || b.height() > 0) return {b.centerX(), b.centerY()};
-    }
+    // Every frame of the art is centred on its sprite's origin (a drone's
+    // sprites on their group's), so the centre of the drawn bounds is that
+    // origin on the screen. Mapped straight there it is the same point to
+    // the last bit with or without the art; halving the bounds' edges is not.
     return body->localToContent(0, 0);
 }
 

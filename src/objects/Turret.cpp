@@ -115,7 +115,9 @@ void Turret::update(double dt) {
             }
         }
     }
-    // Back to 0, not to the remainder: at 60 fps a 0.1 s gun fires every 7 frames.
+    // Back to 0, not to the remainder: at 60 fps a 0.1 s gun fires every 6 or
+    // 7 frames, as six of the clock's steps reach 0.1 or fall just short of
+    // it in their last bits.
     currentTime += dt;
     if (currentTime >= spawnRate) {
         if (isInRange()) {

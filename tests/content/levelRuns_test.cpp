@@ -3,9 +3,11 @@
 // endless mode over 10,000 units of the parts its seed draws) that still
 // wins in the prover, and a sample of them, one or two a story act and every
 // endless mode, is played by the game itself, headless: the game reads the
-// very parts the witness was found over, she never dies and reaches the
-// level's end, and a challenge level (2, 5, 12, 15) ends with its challenge
-// kept. tools/partprove/runs.sh replays all of them.
+// very parts the witness was found over, she is where the prover has her to
+// the last bit through the level's first frames (level 11 opens with a story
+// that is skipped, so its first frame is one step of the clock), she never
+// dies and reaches the level's end, and a challenge level (2, 5, 12, 15) ends
+// with its challenge kept. tools/partprove/runs.sh replays all of them.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -60,8 +62,8 @@ TEST_P(LevelRunInTheGame, ReachesTheLevelsEndWithoutADeath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, LevelRunInTheGame,
-                         ::testing::Values("story1", "story2", "story5", "story7", "story10", "story12", "story13",
-                                           "story15", "story19", "story25",
+                         ::testing::Values("story1", "story2", "story5", "story7", "story10", "story11", "story12",
+                                           "story13", "story15", "story19", "story25",
                                            "story30", "story33", "story39", "story42", "story45", "story50",
                                            "modeRandom", "modeGravity", "modeRandomHard", "modeSpeed", "modeSwitch",
                                            "modeRandomInsane"),

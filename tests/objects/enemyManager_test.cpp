@@ -4,9 +4,11 @@
 
 #include "bosses/Boss1.h"
 #include "bosses/Boss4.h"
+#include "engine/Harness.h"
 #include "objectWorld.h"
 #include "objects/Bomb.h"
 #include "objects/Ship.h"
+#include "services/spriteManager.h"
 
 using namespace objtest;
 
@@ -228,6 +230,46 @@ TEST(Ships, AStreamInheritsTheShipsVelocityTurnedByTheAngleOffsetAndATimeStepOfZ
     EXPECT_NEAR(live[0]->velocityX, 200 + vy, 1e-6);
     EXPECT_NEAR(live[0]->velocityY, -vx, 1e-6);
     EXPECT_FALSE(live[0]->collide);
+}
+
+// A stream leaves the centre of the ship's drawn bounds. The prover's world
+// has no art, and there the ship is an empty group: the stream must start at
+// the very same point, to the last bit, or a run the prover won parts from
+// the game's. Drawn and bare ships are placed alike in fixed layer 2.
+TEST(Ships, AStreamStartsAtTheSamePointWithOrWithoutTheShipsArt) {
+    auto config = eng::test::Harness::defaultConfig();
+    config.render = false;
+    eng::test::Harness h(config);
+    World w;
+    struct Place {
+        double x, y, rotation;
+    };
+    const std::vector<Place> places = {{240, 160, 0},       {123.456, 77.7, 37},  {401.3, 12.9, -123.4},
+                                       {-31.7, 250.1, 90},  {333.3, 133.3, 180}, {17.17, 291.9, -45.5},
+                                       {455.55, 66.6, 12.5}, {99.9, 199.9, 271}};
+    for (const char* type : {"A", "D", "F"}) {
+        spriteManager::initPools("modeTest", 1);
+        spriteManager::init("modeTest", 1);
+        Ship drawn(type);
+        spriteManager::clean();
+        Ship bare(type);
+        ASSERT_TRUE(drawn.ship) << type << ": the ship's art is there";
+        ASSERT_FALSE(bare.ship) << type;
+        for (const Place& p : places) {
+            for (Ship* s : {&drawn, &bare}) {
+                s->body->x = p.x;
+                s->body->y = p.y;
+                s->body->rotation = p.rotation;
+            }
+            const eng::Point a = drawn.screenCentre(), b = bare.screenCentre();
+            EXPECT_EQ(a.x, b.x) << type << " at " << p.x << ", " << p.y << " turned " << p.rotation;
+            EXPECT_EQ(a.y, b.y) << type << " at " << p.x << ", " << p.y << " turned " << p.rotation;
+            EXPECT_NEAR(a.x, p.x, 1e-9) << type;
+            EXPECT_NEAR(a.y, p.y, 1e-9) << type;
+        }
+        drawn.clean();
+        bare.clean();
+    }
 }
 
 TEST(Ships, AnFDroneFliesOutFiresClosesAndEndsShownAtItsDock) {

@@ -25,6 +25,8 @@ namespace prove {
 namespace {
 
 constexpr double kDistance = 10000;
+// The level's first frames in which the game must step her as the prover does.
+constexpr int kEarlyFrames = 30;
 // Seeds tried for an endless mode until one draws parts the prover can run.
 constexpr uint64_t kSeedsTried = 200;
 
@@ -182,12 +184,15 @@ public:
                 }
                 if (x == 170) continue;
                 s.frame = e.value("frame", 0);
-                s.step = (x - 170) / (5.5 * 60);
-                // The game steps by the time since the last frame: one frame
-                // step, or its longest after a load.
-                for (double known : {DT, FIRST_LEVEL_DT})
-                    if (std::fabs(s.step - known) < 1e-6) s.step = known;
-                if (s.step != DT && s.step != FIRST_LEVEL_DT) {
+                const double measured = (x - 170) / (5.5 * 60);
+                // The game steps by the time since the last frame: its
+                // longest (the cap) after a load, or, after a story held the
+                // level, one frame step of the clock, which is a sixtieth
+                // only to the last bits: the prover then steps by the clock's
+                // own difference too (a first step of 0).
+                if (std::fabs(measured - FIRST_LEVEL_DT) < 1e-6) s.step = FIRST_LEVEL_DT;
+                else if (std::fabs(measured - DT) < 1e-6) s.step = CLOCK_STEP;
+                else {
                     why = "the level starts her at x " + std::to_string(x) + ", not as the prover starts her";
                     return std::nullopt;
                 }
@@ -407,7 +412,21 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
     }
     const std::string script = game.file("script.txt").string();
     writeTouchScript(script, *in, start->frame, name, start->skip);
-    std::string died, reached, drawn;
+    // Where the prover has her in the level's first frames, up to her first
+    // input: the game must step her to the very same x, to the last bit.
+    std::vector<double> early;
+    {
+        Run r;
+        r.mode = w.mode;
+        r.level = w.level;
+        r.parts = w.parts;
+        r.startFrame = start->frame;
+        r.skipFrame = start->skip;
+        r.firstStep = start->step;
+        const int frames = std::min(kEarlyFrames, in->empty() ? kEarlyFrames : in->front().frame);
+        for (const auto& [x, y] : play(r.variant(), {}, frames, true).path) early.push_back(x);
+    }
+    std::string died, reached, drawn, apart;
     double furthest = 0;
     int reachedAt = 0;
     int frames = start->frame + w.frames + 180;
@@ -448,7 +467,17 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
         if (ev == "death" && died.empty())
             died = "death at x " + std::to_string(static_cast<int>(e.value("x", 0.0))) + " in frame " +
                    std::to_string(e.value("frame", 0));
-        if (ev == "state" && e.contains("x")) furthest = std::max(furthest, e["x"].get<double>());
+        if (ev == "state" && e.contains("x")) {
+            const double x = e["x"].get<double>();
+            furthest = std::max(furthest, x);
+            const long i = e.value("frame", 0L) - start->frame;
+            if (apart.empty() && i >= 0 && i < static_cast<long>(early.size()) && x != early[static_cast<size_t>(i)]) {
+                char text[160];
+                std::snprintf(text, sizeof text, "in the level's frame %ld the game has her at x %.17g, the prover at %.17g",
+                              i, x, early[static_cast<size_t>(i)]);
+                apart = text;
+            }
+        }
         if (!died.empty()) continue;
         if (w.mode == "modeStory") {
             // A level ends with its results panel; level 30 with its end
@@ -472,6 +501,7 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
     }
     }
     if (!drawn.empty()) died = drawn;
+    if (!apart.empty()) died = apart;
     if (died.empty() && !reached.empty() && !challenge.empty() && !challengeMet)
         died = "the level ended without " + challenge + ", its challenge broken";
     if (died.empty() && !reached.empty()) {

@@ -23,6 +23,8 @@ constexpr double FRAME_MS = 1000.0 / 60.0;
 // The game's longest step (80 ms): the step of a level's first frame, which
 // follows its loading.
 constexpr double FIRST_LEVEL_DT = 0.08;
+// A first step that is one frame step of the clock, as every later frame's.
+constexpr double CLOCK_STEP = 0;
 
 // One way the modes can draw a part.
 struct Variant {
@@ -43,8 +45,8 @@ struct Variant {
     // windows of her jump are then measured on the very same clock values.
     int clockFrames = 0;
     // With a stream: the step of the level's first frame (the game's longest
-    // after the loading; one frame step when a story opened the level and
-    // was skipped).
+    // after the loading; CLOCK_STEP, the clock's own difference, when a story
+    // opened the level and was skipped).
     double firstStep = FIRST_LEVEL_DT;
     // A story level whose challenge the win must keep (2: never slowed by a
     // conveyor, 5: no colour switch, 12: no bomb touched, 15: no switch
