@@ -208,8 +208,10 @@ void init(const std::string& modeName, std::optional<int> requested) {
             winch::show();
             ingameUI::hide();
         }
+        // A story that plays first starts the level music when it ends (or
+        // starts it itself): started now, it would be its one start.
+        levelAudio::playLevelMusic();
     }
-    levelAudio::playLevelMusic();
     if (!story && !crane) levelTitle::show(levelManager::getLevelNum());
     traceHook = eng::trace::addStateHook(traceState);
     // 16.
