@@ -127,9 +127,9 @@ void init(const std::string& modeName) {
         if (e.phase == "began") {
             if (!hud.skipImage || !hud.skipImage->isVisible) return false;
             hud.skipTouches.insert(e.id);
-            hud.playImage->isVisible = false;
-            hud.pauseImage->isVisible = true;
-            pauseScreen::hide();
+            // A skip also ends a pause: the level goes on unpaused, with its
+            // effects running again, the overlay hidden and its sounds resumed.
+            setUnpaused();
             storyManager::hide();
             return true;
         }

@@ -111,3 +111,21 @@ TEST(ActIntroInLevel, TheActsLevelMusicPlaysAfterItsIntroSkippedOrPlayedToItsEnd
         }
     }
 }
+
+TEST(ActIntroInLevel, ASkipWhileTheSceneIsPausedLeavesTheLevelFullyUnpaused) {
+    IntroRun run(21);
+    ASSERT_EQ(level::getState(), std::optional<std::string>("story"));
+    run.h.frames(100);  // the scene has shown the HUD
+    run.pause();
+    run.h.frame();
+    ASSERT_EQ(level::getState(), std::optional<std::string>("pausedStory"));
+    ASSERT_TRUE(eng::particles::frozen());
+    run.skip();
+    run.h.frame();
+    EXPECT_EQ(level::getState(), std::optional<std::string>("play"));
+    EXPECT_FALSE(level::isPaused());
+    EXPECT_FALSE(eng::particles::frozen()) << "the level's effects run again";
+    EXPECT_FALSE(eng::audio::isPaused(1));
+    run.h.frames(60);
+    EXPECT_EQ(level::getState(), std::optional<std::string>("play"));
+}
