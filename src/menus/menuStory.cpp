@@ -52,6 +52,9 @@ struct State {
     Target pressStart;
     bool rowsMoving = false;
     bool galleryShown = false;
+    // A slide of the gallery runs: both of its slides are relative moves,
+    // so neither may start while the other still moves the same four.
+    bool gallerySliding = false;
     Swipe swipe;
     bool queuedNext = false, queuedPrevious = false;
     menuPage::Pending slides;   // the page's own slide
@@ -174,10 +177,14 @@ std::vector<eng::DisplayObjectPtr> galleryMovers() {
 
 void slideGallery(double dx) {
     auto& s = st();
+    s.gallerySliding = true;
+    const std::function<void()> atRest = [] {
+        st().rowsMoving = false;
+        st().gallerySliding = false;
+    };
     for (auto& o : galleryMovers()) {
         if (!o) continue;
-        s.content.moveX(o, dx, global::SLIDE_TIME,
-                        o == s.rows ? std::function<void()>([] { st().rowsMoving = false; }) : nullptr);
+        s.content.moveX(o, dx, global::SLIDE_TIME, o == s.rows ? atRest : nullptr);
     }
 }
 
@@ -232,7 +239,7 @@ void init() {
     // 1.
     s.slides.cancelAll();
     s.content.cancelAll();
-    s.rowsMoving = s.galleryShown = s.queuedNext = s.queuedPrevious = false;
+    s.rowsMoving = s.galleryShown = s.gallerySliding = s.queuedNext = s.queuedPrevious = false;
     s.swipe = {};
     forgetPressStart();
     // 2. The digits' sprite set, kept for the run.
@@ -312,11 +319,14 @@ std::optional<menuPage::Answer> update() {
             return menuPage::toScreen(ScreenRequest::level("modeStory", s.chosen));
         case Press::Cutscene: return menuPage::toScreen(ScreenRequest::cutscene(s.chosen));
         case Press::Back:
+            if (s.gallerySliding) break;  // the gallery closes once it has come to rest
             audioManager::playSound("exit_menu");
             if (!s.galleryShown) return menuPage::toPage("main");
             hideCutscenes();
             break;
-        case Press::Gallery: showCutscenes(false); break;
+        case Press::Gallery:
+            if (!s.gallerySliding) showCutscenes(false);
+            break;
         case Press::Up:
             if (!s.galleryShown) previousStep();
             break;
@@ -358,7 +368,7 @@ void clean() {
     s.galleryButtonImage.reset();
     s.galleryButtonArea.reset();
     s.pressed = Press::None;
-    s.rowsMoving = s.galleryShown = s.queuedNext = s.queuedPrevious = false;
+    s.rowsMoving = s.galleryShown = s.gallerySliding = s.queuedNext = s.queuedPrevious = false;
     s.swipe = {};
 }
 
@@ -406,7 +416,7 @@ void reinit() {
     auto& s = st();
     if (!s.group) return;
     s.content.cancelAll();
-    s.rowsMoving = s.galleryShown = s.queuedNext = s.queuedPrevious = false;
+    s.rowsMoving = s.galleryShown = s.gallerySliding = s.queuedNext = s.queuedPrevious = false;
     s.swipe = {};
     forgetPressStart();
     if (s.galleryButtonImage) {

@@ -307,3 +307,44 @@ TEST_F(StoryPage, ARebuildWhileTheRowsMoveLeavesAPageThatStillWorks) {
 }
 
 }  // namespace
+
+// The gallery's slides in either direction run to their end: a back press
+// while it opens, or a gallery press while it closes, is refused, so the
+// rows, the gallery and its button always come to rest one visible width
+// apart.
+TEST_F(StoryPage, TheGalleryIgnoresAClosePressedWhileItOpensAndAnOpenPressedWhileItCloses) {
+    open(12);
+    auto* button = h().find("story:gallery");
+    ASSERT_NE(button, nullptr);
+    const double buttonRest = button->x;
+    h().press(1, 365, 292);
+    frames(1);
+    h().release(1, 365, 292);  // the gallery starts to open in this frame
+    frames(16);
+    EXPECT_EQ(h().key("back", "up"), true);
+    frames(1);
+    EXPECT_TRUE(sounds() == std::vector<std::string>{"menu_but1"}) << "no exit sound for a refused close";
+    settle();
+    EXPECT_TRUE(menuStory::isGalleryShown());
+    EXPECT_DOUBLE_EQ(menuStory::galleryGroup()->x, 0);
+    EXPECT_DOUBLE_EQ(menuStory::rowsGroup()->x, -480);
+    EXPECT_EQ(menu::getLastPage(), "cutscene");
+    // Closed once the slide has ended; the gallery button sliding back in
+    // during the close does not open it again.
+    EXPECT_EQ(h().key("back", "up"), true);
+    frames(16);
+    tap(365, 292);
+    settle();
+    EXPECT_FALSE(menuStory::isGalleryShown());
+    EXPECT_DOUBLE_EQ(menuStory::galleryGroup()->x, 480);
+    EXPECT_DOUBLE_EQ(menuStory::rowsGroup()->x, 0);
+    EXPECT_FALSE(menuStory::isRowsMoving());
+    EXPECT_EQ(menu::getLastPage(), "story");
+    EXPECT_DOUBLE_EQ(button->x, buttonRest);
+    // And it opens again from its rest place.
+    tap(365, 292);
+    settle();
+    EXPECT_TRUE(menuStory::isGalleryShown());
+    EXPECT_DOUBLE_EQ(menuStory::galleryGroup()->x, 0);
+    EXPECT_DOUBLE_EQ(menuStory::rowsGroup()->x, -480);
+}
