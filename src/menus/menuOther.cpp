@@ -1,5 +1,6 @@
 #include "menus/menuOther.h"
 
+#include <algorithm>
 #include <cmath>
 #include "engine/Sprite.h"
 #include "frame/global.h"
@@ -239,12 +240,6 @@ void addButton(int which, const char* name, const eng::RectPtr& area) {
     });
 }
 
-void bringHeaderToFront() {
-    auto& s = st();
-    for (auto& o : {s.headerLeft, s.headerRight, s.title})
-        if (o) o->toFront();
-}
-
 void setCounts() {
     auto& s = st();
     if (s.letters) s.letters->setText(": " + std::to_string(gameState::getNumCompleteStars()));
@@ -397,10 +392,13 @@ void reinit() {
     s.content.cancelAll();
     s.busy = false;
     s.pressStart = 0;
+    // The new tiles take the old ones' place in the stacking, under the
+    // header and the arrows art, as in the first build.
+    const int first = s.tiles[0].group ? std::max(s.group->indexOf(s.tiles[0].group.get()), 0) : 0;
     for (auto& t : s.tiles)
         if (t.group) t.group->removeSelf();
     buildTiles();
-    bringHeaderToFront();
+    for (int i = 0; i < global::NUM_MODES; ++i) s.group->insertAt(static_cast<size_t>(first + i), s.tiles[i].group);
     setCounts();
 }
 

@@ -1,8 +1,10 @@
 // The other-modes page played through the frame loop: the lock lines of every
 // mode, the reveal with its blink, its bar and its one save, the carousel's
-// steps, swipes and taps, the page it opens on, and a rebuild mid-reveal.
+// steps, swipes and taps, the page it opens on, and its rebuilds (mid-reveal, and
+// the stacking they keep).
 #include "menus/menuSupport.h"
 
+#include <algorithm>
 #include "engine/Files.h"
 #include "menus/menuOther.h"
 
@@ -257,6 +259,38 @@ TEST_F(OtherModes, ARebuildMidRevealLeavesAnIdleCarouselAndNoSave) {
     EXPECT_FALSE(gameState::isModeRevealed(2));
     EXPECT_EQ(fileRevealed(), "null");  // the file as the run began
     EXPECT_FALSE(menuOther::isBusy());
+}
+
+}  // namespace
+
+namespace {
+
+// The page group's stacking, from the back, with each mode tile written as
+// "tile" and every other element by its place in the first build.
+std::vector<std::string> stacking(const std::vector<const eng::DisplayObject*>& firstBuild) {
+    std::vector<std::string> out;
+    for (const auto& c : menuOther::pageGroup()->children()) {
+        bool tile = false;
+        for (int i = 1; i <= global::NUM_MODES; ++i) tile = tile || c == menuOther::tile(i)->group;
+        const auto at = std::find(firstBuild.begin(), firstBuild.end(), c.get());
+        out.push_back(tile ? "tile" : at == firstBuild.end() ? "new" : std::to_string(at - firstBuild.begin()));
+    }
+    return out;
+}
+
+TEST_F(OtherModes, ARebuildAfterTheSaveDataIsDeletedKeepsTheFirstBuildsStacking) {
+    startAt(12);
+    collected(10, 8);
+    open();
+    std::vector<const eng::DisplayObject*> firstBuild;
+    for (const auto& c : menuOther::pageGroup()->children()) firstBuild.push_back(c.get());
+    const auto before = stacking(firstBuild);
+    ASSERT_EQ(std::count(before.begin(), before.end(), "tile"), global::NUM_MODES);
+    gameState::resetSaveData();
+    menu::reinitPages();
+    frames(1);
+    EXPECT_EQ(stacking(firstBuild), before) << "the header art stays under the arrows";
+    EXPECT_TRUE(menuOther::tile(2)->locked);
 }
 
 }  // namespace
