@@ -23,6 +23,8 @@ constexpr double BLINK_MS = 1000.0 / 30;
 constexpr double BAR_SLIDE_MS = 2000;
 constexpr int UNMET[3] = {184, 138, 53};
 constexpr double TEXT_SIZE = 12;
+constexpr double LIGHT_SIZE = 16;  // a condition's light
+constexpr double LIGHT_GAP = 2;    // from the light to the first letter it leaves clear
 const char* const DIR = "sprites/UI/Other Modes/";
 
 struct TitleArt {
@@ -89,20 +91,24 @@ void tileTouched(const eng::TouchEvent& e, int index) {
 }
 
 // The lines of one unlock condition and its light, from line position p on.
-// The light lies at the start of the first line, under its text: our
-// interface font sets " - " narrower than the light, which would otherwise
-// hide the first letters of the condition.
+// The light lies over the start of the first line, on its prefix " - ". Our
+// interface font sets the prefix narrower than the light, so the lines start
+// far enough right for the first letter after the prefix to clear the light.
 void addCondition(ModeTile& t, double& p, const std::vector<std::string>& lines, bool isUnmet, double advance) {
     const double x = -40, y = -3 + 14 * p;
-    t.lockCaps.push_back(menuPage::image(t.group, "sprites/bridge_cap.png", 16, 16, eng::RefPoint::Center, x + 12, y - 7));
-    if (!isUnmet)
-        t.lockLights.push_back(
-            menuPage::image(t.group, "sprites/bridge_light_blue.png", 16, 16, eng::RefPoint::Center, x + 12, y - 7));
+    const double lightX = x + 12, lightRight = lightX + LIGHT_SIZE / 2;
+    const double prefix = eng::fonts::measure(global::FONT, TEXT_SIZE, " - ").x;
+    const double left = std::max(x, lightRight + LIGHT_GAP - prefix);
     for (size_t k = 0; k < lines.size(); ++k) {
-        auto line = text(t.group, lines[k], x, -3 + 14 * (p + k));
+        auto line = text(t.group, lines[k], left, -3 + 14 * (p + k));
         if (isUnmet) unmet(line);
         t.lockLines.push_back(line);
     }
+    t.lockCaps.push_back(
+        menuPage::image(t.group, "sprites/bridge_cap.png", LIGHT_SIZE, LIGHT_SIZE, eng::RefPoint::Center, lightX, y - 7));
+    if (!isUnmet)
+        t.lockLights.push_back(menuPage::image(t.group, "sprites/bridge_light_blue.png", LIGHT_SIZE, LIGHT_SIZE,
+                                               eng::RefPoint::Center, lightX, y - 7));
     p += advance;
 }
 

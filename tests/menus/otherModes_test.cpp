@@ -69,9 +69,16 @@ TEST_F(OtherModes, EachLockedModeListsItsConditionsInOrderWithTheirLights) {
         const auto* t = menuOther::tile(c.index);
         ASSERT_TRUE(t->locked);
         ASSERT_EQ(t->lockLines.size(), c.lines.size());
+        // The lines stand one under another, far enough right that each light
+        // lies on its line's prefix " - " alone and clears the letter after it.
+        const double left = t->lockLines[0]->x;
+        const double prefix = eng::fonts::measure(global::FONT, 12, " - ").x;
+        EXPECT_GE(left, -40);
+        EXPECT_LT(left, -28 + 8) << "the prefix starts under the light";
+        EXPECT_GE(left + prefix, -28 + 8) << "the first letter clears the light";
         for (size_t k = 0; k < c.lines.size(); ++k) {
             EXPECT_EQ(t->lockLines[k]->text(), c.lines[k].text);
-            EXPECT_DOUBLE_EQ(t->lockLines[k]->x, -40);
+            EXPECT_DOUBLE_EQ(t->lockLines[k]->x, left);
             EXPECT_NEAR(t->lockLines[k]->y, c.lines[k].y, 1e-9);
             const auto col = t->lockLines[k]->color();
             EXPECT_EQ(col.r, c.lines[k].unmet ? 184 : 255);
