@@ -123,6 +123,12 @@ bool parseArgs(int argc, char** argv, Config& out, std::string& error) {
             if (!value(v)) return false;
             if (!parseDouble(v, ms) || ms <= 0) return error = "--frame-ms needs a number > 0, not \"" + v + "\"", false;
             out.frameMs = ms;
+        } else if (a == "--clock-start") {
+            long n;
+            if (!value(v)) return false;
+            if (!parseLong(v, n) || n < 0 || n > 100000000)
+                return error = "--clock-start needs a whole number of steps >= 0, not \"" + v + "\"", false;
+            out.clockStart = n;
         } else if (a == "--input") {
             if (!value(out.input)) return false;
         } else if (a == "--trace") {
@@ -152,7 +158,8 @@ std::string usage() {
            "  --resources DIR    the read-only resource folder\n"
            "  --debug            the game's DEBUG switch on\n"
            "  --platform NAME    the platform name the game sees (default Linux)\n"
-           "  --frame-ms X       virtual clock step per headless frame (default 16.667)\n";
+           "  --frame-ms X       virtual clock step per headless frame (default 16.667)\n"
+           "  --clock-start N    the virtual clock starts N steps later (default 0: at 1000 ms)\n";
 }
 
 namespace app {
@@ -374,6 +381,9 @@ bool init(const Config& config) {
     int pixelW = cfg.width, pixelH = cfg.height;
     if (cfg.headless) {
         clock::useVirtual(1000.0);
+        // Started later, the clock reads as if N frames had run before, each
+        // step added as a frame adds it.
+        for (long i = 0; i < cfg.clockStart; ++i) clock::advance(cfg.frameMs);
         if (cfg.render) {
             surface = SDL_CreateRGBSurfaceWithFormat(0, cfg.width, cfg.height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface) renderer = SDL_CreateSoftwareRenderer(surface);

@@ -15,6 +15,7 @@ struct Config {
     bool render = true;           // false: skip drawing (logic-only tests)
     int width = 960, height = 640;  // --size WxH (window or surface pixels)
     double frameMs = 1000.0 / 60.0; // --frame-ms X (virtual clock step)
+    long clockStart = 0;          // --clock-start N: the virtual clock starts N steps after 1000 ms
     long frames = -1;             // --frames N: run N frames, then exit 0
     std::optional<uint64_t> seed; // --seed N (else the time in whole seconds)
     std::string resources;        // --resources DIR (default: the build's resource folder)

@@ -23,7 +23,7 @@ TEST(Args, EveryOptionAndGameArgsVerbatim) {
     std::string err;
     ASSERT_TRUE(parse({"--headless", "--frames", "120", "--input", "in.txt", "--trace", "t.jsonl", "--seed", "42",
                        "--size", "1136x640", "--documents", "/tmp/d", "--resources", "/tmp/r", "--debug",
-                       "--platform", "Win", "--frame-ms", "33.5", "--request", "level", "modeStory", "5"},
+                       "--platform", "Win", "--frame-ms", "33.5", "--clock-start", "60", "--request", "level", "modeStory", "5"},
                       c, err))
         << err;
     EXPECT_TRUE(c.headless);
@@ -39,6 +39,7 @@ TEST(Args, EveryOptionAndGameArgsVerbatim) {
     EXPECT_TRUE(c.debug);
     EXPECT_EQ(c.platform, "Win");
     EXPECT_DOUBLE_EQ(c.frameMs, 33.5);
+    EXPECT_EQ(c.clockStart, 60);
     EXPECT_EQ(c.gameArgs, (std::vector<std::string>{"--request", "level", "modeStory", "5"}));
 
     Config d;
@@ -50,13 +51,14 @@ TEST(Args, EveryOptionAndGameArgsVerbatim) {
     EXPECT_FALSE(d.seed);
     EXPECT_EQ(d.platform, "Linux");
     EXPECT_NEAR(d.frameMs, 1000.0 / 60.0, 1e-12);
+    EXPECT_EQ(d.clockStart, 0);
 }
 
 TEST(Args, MalformedValuesAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--size", "960"}, {"--size", "0x640"},
         {"--size", "960x"}, {"--size", "axb"}, {"--seed", "-3"}, {"--seed", "1.5"}, {"--frame-ms", "0"},
-        {"--frame-ms", "nan"}, {"--frame-ms", "inf"}, {"--input"}, {"--trace"}, {"--platform"},
+        {"--frame-ms", "nan"}, {"--frame-ms", "inf"}, {"--clock-start", "-1"}, {"--clock-start", "2.5"}, {"--input"}, {"--trace"}, {"--platform"},
     };
     for (const auto& args : bad) {
         Config c;
