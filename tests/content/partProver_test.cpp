@@ -79,7 +79,7 @@ protected:
 
 TEST(PartProver, EveryShippedPartIsProvenFromItsWitnesses) {
     const fs::path out = fs::temp_directory_path() / ("kivexe_prover_new_" + std::to_string(::getpid()));
-    ProverRun r = prover(std::string("--check --resources ") + KIVEXE_RESOURCE_DIR + " --witnesses " +
+    ProverRun r = prover(std::string("--check --lenient --resources ") + KIVEXE_RESOURCE_DIR + " --witnesses " +
                          KIVEXE_CONTENT_DIR + "/witnesses --write " + out.string());
     std::printf("%s\n", lastLine(r.output).c_str());
     EXPECT_EQ(r.status, 0) << r.output;
@@ -306,4 +306,56 @@ TEST(PartProver, ReplayScriptPlaysTheWinInTheGame) {
     for (const auto& e : states(dir / "none.jsonl")) died = died || e.value("ev", "") == "death";
     EXPECT_TRUE(died);
     fs::remove_all(dir);
+}
+
+// After a respawn she must have time to react: a checkpoint close before a
+// field of the other colour than she took it in kills her within 45 frames,
+// and --check names the checkpoint and the colour; one far enough before
+// it passes, and --lenient only reports.
+TEST_F(ProverFixture, ARespawnMustLeaveTimeToReact) {
+    auto partWith = [&](const std::string& name, int fieldX) {
+        const std::string checkpoint = std::to_string(index_["Checkpoint"]) + ",0,352,64,128\n";
+        const std::string field = std::to_string(index_["LaserField"]) + "," + std::to_string(2 * fieldX) +
+                                  ",-160,128,640," + std::to_string(index_["polarity"]) + "," +
+                                  std::to_string(index_["red"]) + "\n";
+        part(name, {{0, 640}}, 40, checkpoint + field);
+    };
+    partWith("soon", 160);
+    partWith("late", 400);
+    std::ofstream(dir_ / "res/maps/parts.list") << "maps/soon.map soon\nmaps/late.map late\n";
+    const std::string base = "--check --resources " + res() + " --witnesses " + (dir_ / "wit").string() + " --only ";
+    ProverRun soon = prover(base + "maps/soon.map");
+    EXPECT_EQ(soon.status, 1) << soon.output;
+    EXPECT_NE(soon.output.find("RESPAWN: from the checkpoint at x 0 in blue she dies"), std::string::npos) << soon.output;
+    // Red is her colour for the field: a respawn in red lives on.
+    EXPECT_EQ(soon.output.find("x 0 in red"), std::string::npos) << soon.output;
+    EXPECT_EQ(prover(base + "maps/soon.map --lenient").status, 0);
+    ProverRun late = prover(base + "maps/late.map");
+    EXPECT_EQ(late.status, 0) << late.output;
+    EXPECT_EQ(late.output.find("RESPAWN"), std::string::npos) << late.output;
+}
+
+// Proving in worker processes reports the same as proving in one.
+TEST_F(ProverFixture, WorkersReportAsOneProcessDoes) {
+    std::ofstream list(dir_ / "res/maps/parts.list");
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "gap" + std::to_string(i);
+        part(name, {{0, 192}, {320 + 32 * i, 320}}, 42);
+        list << "maps/" << name << ".map " << name << "\n";
+    }
+    list.close();
+    auto lines = [&](int jobs) {
+        ProverRun r = prover("--check --resources " + res() + " --witnesses " + (dir_ / "wit").string() + " --jobs " +
+                             std::to_string(jobs));
+        EXPECT_EQ(r.status, 0) << r.output;
+        // The report's lines (each worker warns of the sprites it lacks on its own), all but the closing time.
+        std::istringstream in(r.output.substr(0, r.output.rfind("; ")));
+        std::string report;
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind("maps/", 0) == 0 || l.rfind("partprove:", 0) == 0) report += l + "\n";
+        return report;
+    };
+    const std::string one = lines(1);
+    EXPECT_NE(one.find("4 parts proven"), std::string::npos) << one;
+    EXPECT_EQ(lines(3), one);
 }

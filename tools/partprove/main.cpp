@@ -2,8 +2,8 @@
 // proves that the heroine can get through it alive, in every way the modes
 // can draw it; draws a part for review.
 //
-//   partprove --resources DIR --witnesses DIR --check [--write DIR] [--only PATH] [--table FILE.md]
-//   partprove --resources DIR --witnesses DIR --update [--only PATH]
+//   partprove --resources DIR --witnesses DIR --check [--write DIR] [--only PATH] [--table FILE.md] [--jobs N]
+//   partprove --resources DIR --witnesses DIR --update [--only PATH] [--jobs N]
 //   partprove --resources DIR --prove PATH [--mask N] [--switch] [--colour red|blue] [--aspect A] [--beam N]
 //   partprove --resources DIR --witnesses DIR --view PATH --out FILE.png [--mask N] [--switch]
 //   partprove --resources DIR --witnesses DIR --sheet FOLDER --out FILE.png
@@ -28,6 +28,8 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "floors.h"
+#include "jobs.h"
 #include "level/namesManager.h"
 #include "runCommands.h"
 #include "search.h"
@@ -152,7 +154,9 @@ struct Args {
     std::string resources, witnesses, write, only, prove, view, out, table, sheet;
     std::string play, streamList, script, game, runScriptOf;
     int frameOffset = 0;
+    int jobs = defaultJobs();  // worker processes of --check and --update
     size_t beam = 2000;  // states kept per frame of a --prove search
+    bool lenient = false;  // report unfair parts without failing on them
     bool check = false, update = false, verbose = false, runs = false, replayRuns = false, listRuns = false;
     Variant v;
 };
@@ -160,11 +164,15 @@ struct Args {
 // One part's proof: every distinct variant replayed or searched.
 struct PartReport {
     int variants = 0, distinct = 0, replayed = 0, searched = 0, failed = 0;
+    int centred = 0;  // replayed wins moved to the middle of their windows
     long states = 0;
     std::vector<std::string> unprovable;
     std::vector<std::string> failures;
-    Margin margin;
+    Margin margin;        // the narrowest over every variant and clock
+    std::string tightest; // the variant and clock of that window
+    int floor = 0;        // the narrowest window allowed (windowFloor)
     int inputs = 0;  // inputs of the story's way of drawing it (mask 0, blue, 3:2)
+    std::vector<std::string> unfair;  // windows under the floor, respawns with too little time
 };
 
 PartReport provePart(const std::vector<std::string>& paths, const Args& args,
@@ -196,6 +204,14 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
 
     WitnessFile next;
     next.content = content;
+    const int floor = windowFloor(paths[0]);
+    rep.floor = floor;
+    // Respawns with too little time, by checkpoint and colour.
+    struct ShortRespawn {
+        int alive = 0, need = 0, variants = 0;
+        std::string first;
+    };
+    std::map<std::string, ShortRespawn> shortRespawns;
     for (const auto& [key, v] : distinct) {
         const int limit = frameLimit(v);
         std::vector<std::string> candidates;
@@ -203,43 +219,99 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
         for (const auto& [k, in] : next.byKey) candidates.push_back(in);
         for (const auto& [k, in] : wit.byKey) candidates.push_back(in);
         candidates.push_back("-");
-        bool done = false;
+        std::optional<Inputs> win;
         for (const std::string& c : candidates) {
             auto in = parseInputs(c);
             if (in && play(v, *in, limit).won) {
-                next.byKey[key] = formatInputs(*in);
+                win = *in;
                 ++rep.replayed;
-                done = true;
                 break;
             }
         }
-        if (done) continue;
-        SearchResult r = search(v);
-        rep.states += r.states;
-        if (r.found && play(v, r.inputs, limit).won) {
-            next.byKey[key] = formatInputs(r.inputs);
-            ++rep.searched;
-            continue;
+        if (!win) {
+            SearchResult r = search(v);
+            rep.states += r.states;
+            if (r.found && play(v, r.inputs, limit).won) {
+                // Found at one end of its windows, a win is moved to their middle.
+                win = centred(v, r.inputs);
+                ++rep.searched;
+            } else {
+                ++rep.failed;
+                char buf[400];
+                if (r.found)
+                    std::snprintf(buf, sizeof buf, "%s: a win was found but does not replay", v.label().c_str());
+                else
+                    std::snprintf(buf, sizeof buf,
+                                  "%s: NOT PASSABLE: no input gets her through (search exhausted after %ld states, "
+                                  "%d frames; furthest x %.0f of part end %.0f)",
+                                  v.label().c_str(), r.states, r.frames, r.furthestX, r.partEnd);
+                rep.failures.push_back(buf);
+                continue;
+            }
         }
-        ++rep.failed;
-        char buf[400];
-        if (r.found)
-            std::snprintf(buf, sizeof buf, "%s: a win was found but does not replay", v.label().c_str());
-        else
-            std::snprintf(buf, sizeof buf,
-                          "%s: NOT PASSABLE: no input gets her through (search exhausted after %ld states, %d "
-                          "frames; furthest x %.0f of part end %.0f)",
-                          v.label().c_str(), r.states, r.frames, r.furthestX, r.partEnd);
-        rep.failures.push_back(buf);
+        // The narrowest window over every clock. A win that a jittered clock
+        // does not repeat, or that is narrow at one end, is tried again from
+        // the middle of its windows.
+        const int cap = std::min(rep.margin.frames < 0 ? kMaxWindow : rep.margin.frames, kMaxWindow);
+        int clock = 0;
+        Margin m = marginOverClocks(v, *win, cap, &clock);
+        if (m.frames >= 0 && m.frames < std::max(floor, 1)) {
+            Inputs moved = centred(v, *win);
+            if (formatInputs(moved) != formatInputs(*win)) {
+                int clock2 = 0;
+                Margin m2 = marginOverClocks(v, moved, cap, &clock2);
+                if (m2.frames > m.frames) {
+                    win = moved;
+                    m = m2;
+                    clock = clock2;
+                    ++rep.centred;
+                }
+            }
+        }
+        next.byKey[key] = formatInputs(*win);
+        if (m.frames >= 0 && (rep.margin.frames < 0 || m.frames < rep.margin.frames)) {
+            rep.margin = m;
+            rep.tightest = v.label() + (clock ? " clock " + std::to_string(clock) : "");
+        }
+        if (m.frames == 0) {
+            rep.unfair.push_back(v.label() + ": the win does not hold on clock " + std::to_string(clock));
+        }
+        // Her time to react after every respawn the win leads to.
+        const int grace = graceFloor(v);
+        for (const Respawn& at : respawns(v, *win)) {
+            const int alive = framesAlive(v, at, grace);
+            if (alive >= grace) continue;
+            char where[96];
+            std::snprintf(where, sizeof where, "the checkpoint at x %.0f in %s", at.at.x - at.partStart,
+                          at.colour.c_str());
+            ShortRespawn& s = shortRespawns[where];
+            if (s.variants == 0 || alive < s.alive) {
+                s.alive = alive;
+                s.need = grace;
+                s.first = v.label();
+            }
+            ++s.variants;
+        }
     }
-    // How forgiving the part is, in the story's way of drawing it.
+    for (const auto& [where, s] : shortRespawns) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf,
+                      "RESPAWN: from %s she dies %d frames after the respawn (%d at least; %s and %d more variants)",
+                      where.c_str(), s.alive, s.need, s.first.c_str(), s.variants - 1);
+        rep.unfair.push_back(buf);
+    }
+    if (rep.margin.frames >= 0 && rep.margin.frames < floor) {
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "WINDOW: a %d-frame window (%s, input at %d) where %s asks %d at least",
+                      rep.margin.frames, rep.tightest.c_str(), rep.margin.tightestInput, firstMet(paths[0]).c_str(),
+                      floor);
+        rep.unfair.push_back(buf);
+    }
+    // The simplest win, in the story's way of drawing it.
     Variant base{paths[0], 0, false, "blue", 1.5, 1, {}};
     auto baseKey = hex(variantKey(probe(base).recordKey, base));
     if (next.byKey.count(baseKey))
-        if (auto in = parseInputs(next.byKey[baseKey])) {
-            rep.margin = margin(base, *in);
-            rep.inputs = static_cast<int>(in->size());
-        }
+        if (auto in = parseInputs(next.byKey[baseKey])) rep.inputs = static_cast<int>(in->size());
     wit = next;
     return rep;
 }
@@ -254,6 +326,7 @@ struct Graded {
     std::string source;  // "turrets/b2"
     int margin = 0;
     int inputs = 0;
+    int floor = -1;      // the narrowest window allowed where it is first met (-1: not proven passable)
 };
 bool themedFolder(const std::string& folder) {
     static const std::set<std::string> folders = {
@@ -281,14 +354,10 @@ bool difficultyLadder(const std::vector<Graded>& parts, const std::string& table
         std::string tier = name.substr(0, name.find_first_of("0123456789"));
         if (std::find(tiers.begin(), tiers.end(), tier) == tiers.end()) tier = "";  // coin rest parts
         byFolder[folder][tier].push_back(&g);
-        if (g.margin < 2) {
-            say("difficulty: maps/%s.map asks for a %d-frame window (2 at least)\n", g.source.c_str(), g.margin);
-            ok = false;
-        }
     }
     std::ostringstream table;
-    table << "| folder | tier | parts | median margin (frames) | tightest | median inputs |\n"
-          << "|---|---|---|---|---|---|\n";
+    table << "| folder | tier | parts | floor (frames) | median margin (frames) | tightest | median inputs |\n"
+          << "|---|---|---|---|---|---|---|\n";
     for (const auto& [folder, byTier] : byFolder) {
         double before = 1e9;
         std::string beforeTier;
@@ -296,13 +365,21 @@ bool difficultyLadder(const std::vector<Graded>& parts, const std::string& table
             auto it = byTier.find(t);
             if (it == byTier.end()) continue;
             std::vector<int> m, in;
+            int floorLo = 1 << 30, floorHi = 0;
+            const Graded* tight = it->second.front();
             for (const Graded* g : it->second) {
                 m.push_back(g->margin);
                 in.push_back(g->inputs);
+                floorLo = std::min(floorLo, g->floor);
+                floorHi = std::max(floorHi, g->floor);
+                if (g->margin < tight->margin) tight = g;
             }
             double med = median(m);
-            table << "| " << folder << " | " << (t.empty() ? "-" : t) << " | " << m.size() << " | " << med << " | "
-                  << *std::min_element(m.begin(), m.end()) << " | " << median(in) << " |\n";
+            const std::string floors =
+                floorLo == floorHi ? std::to_string(floorHi) : std::to_string(floorLo) + "-" + std::to_string(floorHi);
+            table << "| " << folder << " | " << (t.empty() ? "-" : t) << " | " << m.size() << " | " << floors
+                  << " | " << med << " | " << tight->margin << " (" << tight->source << ") | " << median(in)
+                  << " |\n";
             if (med >= before) {
                 say("difficulty: %s tier %s has median margin %.1f, not below tier %s's %.1f\n", folder.c_str(),
                     t.empty() ? "-" : t.c_str(), med, beforeTier.empty() ? "-" : beforeTier.c_str(), before);
@@ -312,8 +389,108 @@ bool difficultyLadder(const std::vector<Graded>& parts, const std::string& table
             beforeTier = t;
         }
     }
+    // The tightest window by where the parts are met: each story act and
+    // endless mode, over every part it reads.
+    std::map<std::string, std::vector<const Graded*>> byPlace;
+    for (const Graded& g : parts)
+        for (const std::string& place : placesOf("maps/" + g.source + ".map")) byPlace[place].push_back(&g);
+    table << "\n| where | parts | tightest | median margin (frames) |\n|---|---|---|---|\n";
+    for (const auto& [place, of] : byPlace) {
+        const Graded* tight = of.front();
+        std::vector<int> m;
+        for (const Graded* g : of) {
+            m.push_back(g->margin);
+            if (g->margin < tight->margin) tight = g;
+        }
+        table << "| " << place << " | " << of.size() << " | " << tight->margin << " (" << tight->source << ") | "
+              << median(m) << " |\n";
+    }
     if (!tablePath.empty()) std::ofstream(tablePath) << table.str();
     return ok;
+}
+
+// One part's line in the report and what the totals take from it.
+struct PartOutcome {
+    enum Kind { Proven, NotYet, Failed } kind = Failed;
+    int variants = 0, distinct = 0, replayed = 0, searched = 0, centred = 0;
+    long states = 0;
+    Graded graded;
+    std::string text;  // the report's lines for the part
+};
+// Sent from a worker as text: the counts on the first line, the grade on the
+// second, then the report's lines.
+std::string serialise(const PartOutcome& o) {
+    std::ostringstream out;
+    out << o.kind << " " << o.variants << " " << o.distinct << " " << o.replayed << " " << o.searched << " "
+        << o.centred << " " << o.states << "\n"
+        << o.graded.source << " " << o.graded.margin << " " << o.graded.inputs << " " << o.graded.floor << "\n"
+        << o.text;
+    return out.str();
+}
+PartOutcome deserialise(const std::string& s) {
+    PartOutcome o;
+    std::istringstream in(s);
+    int kind = PartOutcome::Failed;
+    if (!(in >> kind >> o.variants >> o.distinct >> o.replayed >> o.searched >> o.centred >> o.states >> o.graded.source >>
+          o.graded.margin >> o.graded.inputs >> o.graded.floor)) {
+        o.text = "    (the worker proving this part died)\n";
+        return o;
+    }
+    o.kind = static_cast<PartOutcome::Kind>(kind);
+    in.ignore(1);
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    o.text = rest.str();
+    return o;
+}
+
+PartOutcome checkPart(const std::string& source, const std::vector<std::string>& paths, const Args& args) {
+    PartOutcome o;
+    char line[1024];
+    auto add = [&](const char* format, auto... a) {
+        std::snprintf(line, sizeof line, format, a...);
+        o.text += line;
+    };
+    const fs::path wpath = fs::path(args.witnesses) / (source + ".txt");
+    WitnessFile wit = readWitnesses(wpath);
+    PartReport r = provePart(paths, args, wit);
+    o.variants = r.variants;
+    o.distinct = r.distinct;
+    o.replayed = r.replayed;
+    o.searched = r.searched;
+    o.centred = r.centred;
+    o.states = r.states;
+    o.graded.source = source;
+    std::string name = "maps/" + source + ".map";
+    if (paths.size() > 1 || paths[0] != name) name += " (as " + std::to_string(paths.size()) + " paths)";
+    if (!r.unprovable.empty()) {
+        o.kind = PartOutcome::NotYet;
+        std::string what;
+        for (const std::string& u : r.unprovable) what += (what.empty() ? "" : ", ") + u;
+        add("%-44s not provable yet (%s)\n", name.c_str(), what.c_str());
+        return o;
+    }
+    if (r.failed) {
+        o.kind = PartOutcome::Failed;
+        add("%-44s FAILED\n", name.c_str());
+        for (const std::string& f : r.failures) add("    %s\n", f.c_str());
+        return o;
+    }
+    o.kind = r.unfair.empty() || args.lenient ? PartOutcome::Proven : PartOutcome::Failed;
+    o.graded.margin = r.margin.frames < 0 ? kNoInputWindow : r.margin.frames;
+    o.graded.inputs = r.inputs;
+    o.graded.floor = r.floor;
+    std::string m = r.margin.frames < 0 ? "no input needed"
+                                        : "margin " + std::to_string(r.margin.frames) + " frames (" + r.tightest +
+                                              ", input at " + std::to_string(r.margin.tightestInput) + ")";
+    add("%-44s %s: %d variants, %d distinct, %d replayed, %d searched (%ld states), %d centred, %s, floor %d\n",
+        name.c_str(), r.unfair.empty() ? "proven" : "UNFAIR", r.variants, r.distinct, r.replayed, r.searched,
+        r.states, r.centred, m.c_str(), r.floor);
+    for (const std::string& u : r.unfair) add("    %s\n", u.c_str());
+    if (args.update) writeWitnesses(wpath, source, wit);
+    else if (!args.write.empty() && (r.searched || r.centred))
+        writeWitnesses(fs::path(args.write) / (source + ".txt"), source, wit);
+    return o;
 }
 
 int runCheck(const Args& args) {
@@ -330,50 +507,42 @@ int runCheck(const Args& args) {
         return 2;
     }
     const auto t0 = std::chrono::steady_clock::now();
-    int proven = 0, notYet = 0, failed = 0, variants = 0, distinct = 0, replayed = 0, searched = 0;
+    int proven = 0, notYet = 0, failed = 0, unfair = 0, variants = 0, distinct = 0, replayed = 0, searched = 0;
+    int centred = 0;
     std::vector<Graded> ladder;
     long states = 0;
-    for (const auto& [source, paths] : bySource) {
-        const fs::path wpath = fs::path(args.witnesses) / (source + ".txt");
-        WitnessFile wit = readWitnesses(wpath);
-        PartReport r = provePart(paths, args, wit);
-        variants += r.variants;
-        distinct += r.distinct;
-        replayed += r.replayed;
-        searched += r.searched;
-        states += r.states;
-        std::string name = "maps/" + source + ".map";
-        if (paths.size() > 1 || paths[0] != name) name += " (as " + std::to_string(paths.size()) + " paths)";
-        if (!r.unprovable.empty()) {
-            ++notYet;
-            std::string what;
-            for (const std::string& u : r.unprovable) what += (what.empty() ? "" : ", ") + u;
-            say("%-44s not provable yet (%s)\n", name.c_str(), what.c_str());
-            continue;
-        }
-        if (r.failed) {
-            ++failed;
-            say("%-44s FAILED\n", name.c_str());
-            for (const std::string& f : r.failures) say("    %s\n", f.c_str());
-            continue;
-        }
-        ++proven;
-        ladder.push_back({source, r.margin.frames < 0 ? kNoInputWindow : r.margin.frames, r.inputs});
-        std::string m = r.margin.frames < 0 ? "no input needed"
-                                            : "margin " + std::to_string(r.margin.frames) + " frames (input at " +
-                                                  std::to_string(r.margin.tightestInput) + ")";
-        say("%-44s proven: %d variants, %d distinct, %d replayed, %d searched (%ld states), %s\n",
-                    name.c_str(), r.variants, r.distinct, r.replayed, r.searched, r.states, m.c_str());
-        if (args.update) writeWitnesses(wpath, source, wit);
-        else if (!args.write.empty() && r.searched)
-            writeWitnesses(fs::path(args.write) / (source + ".txt"), source, wit);
-    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> parts(bySource.begin(), bySource.end());
+    forEachForked(
+        parts.size(), args.jobs,
+        [&](size_t i) { return serialise(checkPart(parts[i].first, parts[i].second, args)); },
+        [&](size_t i, const std::string& result) {
+            PartOutcome r = deserialise(result);
+            if (r.graded.source.empty()) {
+                r.kind = PartOutcome::Failed;
+                r.text = "maps/" + parts[i].first + ".map FAILED\n" + r.text;
+            }
+            say("%s", r.text.c_str());
+            variants += r.variants;
+            distinct += r.distinct;
+            replayed += r.replayed;
+            searched += r.searched;
+            centred += r.centred;
+            states += r.states;
+            if (r.text.find("\n    RESPAWN") != std::string::npos || r.text.find("\n    WINDOW") != std::string::npos ||
+                r.text.find("does not hold on clock") != std::string::npos)
+                ++unfair;
+            if (r.kind == PartOutcome::NotYet) ++notYet;
+            if (r.kind == PartOutcome::Failed) ++failed;
+            // A part proven passable but unfair still takes its place in the ladder.
+            if (r.kind == PartOutcome::Proven) ++proven;
+            if (r.kind != PartOutcome::NotYet && r.graded.floor >= 0) ladder.push_back(r.graded);
+        });
     const bool laddered = difficultyLadder(ladder, args.table);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    say("partprove: %d parts proven, %d not provable yet, %d failed; %d variants, %d distinct, %d replayed, "
-                "%d searched (%ld states); %.2f s\n",
-                proven, notYet, failed, variants, distinct, replayed, searched, states, secs);
-    return failed || !laddered ? 1 : 0;
+    say("partprove: %d parts proven, %d not provable yet, %d failed, %d unfair; %d variants, %d distinct, %d "
+        "replayed, %d searched (%ld states), %d centred; %.2f s\n",
+        proven, notYet, failed, unfair, variants, distinct, replayed, searched, states, centred, secs);
+    return failed || (!laddered && !args.lenient) ? 1 : 0;
 }
 
 }  // namespace
@@ -391,6 +560,7 @@ int main(int argc, char** argv) {
         else if (s == "--sheet") a.sheet = val();
         else if (s == "--check") a.check = true;
         else if (s == "--update") a.update = true;
+        else if (s == "--lenient") a.lenient = true;
         else if (s == "--prove") a.prove = val();
         else if (s == "--view") a.view = val();
         else if (s == "--out") a.out = val();
@@ -400,6 +570,7 @@ int main(int argc, char** argv) {
         else if (s == "--colour") a.v.colour = val();
         else if (s == "--aspect") a.v.aspect = std::atof(val().c_str());
         else if (s == "--scale") a.v.scale = std::atof(val().c_str());
+        else if (s == "--clock") a.v.jitter = std::max(0, std::atoi(val().c_str()));
         else if (s == "--play") a.play = val();
         else if (s == "--verbose") a.verbose = true;
         else if (s == "--stream") a.streamList = val();
@@ -411,6 +582,7 @@ int main(int argc, char** argv) {
         else if (s == "--replay-runs") a.replayRuns = true;
         else if (s == "--run-script") a.runScriptOf = val();
         else if (s == "--game") a.game = val();
+        else if (s == "--jobs") a.jobs = std::max(1, std::atoi(val().c_str()));
         else {
             std::cerr << "partprove: unknown option " << s << "\n";
             return 2;

@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 namespace prove {
@@ -222,13 +223,9 @@ SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, i
     return out;
 }
 
-constexpr int kWidestWindow = 8;
-
-Margin margin(const Variant& v, const Inputs& in) {
-    Margin m;
-    if (in.empty()) return m;
-    const int limit = frameLimit(v);
-    // Inputs given together (a tap) move together.
+namespace {
+// Inputs given together (a tap) move together: the runs of equal frames.
+std::vector<std::pair<size_t, size_t>> groupsOf(const Inputs& in) {
     std::vector<std::pair<size_t, size_t>> groups;
     for (size_t i = 0; i < in.size();) {
         size_t j = i;
@@ -236,29 +233,136 @@ Margin margin(const Variant& v, const Inputs& in) {
         groups.push_back({i, j});
         i = j;
     }
-    m.frames = 1 << 30;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        // The search keeps the first input that wins, often at one end of
-        // its window, so look twice as far as the window is counted.
+    return groups;
+}
+Inputs shiftedGroup(const Inputs& in, std::pair<size_t, size_t> g, int by) {
+    Inputs shifted = in;
+    for (size_t k = g.first; k < g.second; ++k) shifted[k].frame += by;
+    std::stable_sort(shifted.begin(), shifted.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
+    return shifted;
+}
+}  // namespace
+
+Margin margin(const Variant& v, const Inputs& in, int cap) {
+    Margin m;
+    if (in.empty()) return m;
+    cap = std::clamp(cap, 1, kMaxWindow);
+    const int limit = frameLimit(v);
+    const auto groups = groupsOf(in);
+    // The search keeps the first input that wins, often at one end of its
+    // window, so each input is shifted twice as far as the window is
+    // counted. Every shifted run starts from the witness's own state a
+    // little before the input, and once past the shifted input a run back
+    // on the witness's line (the same state in the same frame) wins as the
+    // witness does.
+    const int reach = 2 * kWidestWindow;
+    Sim sim(v);
+    std::map<int, std::shared_ptr<Sim::Snap>> snaps;
+    for (const auto& g : groups) snaps[std::max(0, in[g.first].frame - reach)];
+    std::vector<uint64_t> line;
+    bool won = false;
+    size_t k = 0;
+    for (int f = 0; f < limit && !won; ++f) {
+        if (auto it = snaps.find(f); it != snaps.end()) it->second = sim.save();
+        while (k < in.size() && in[k].frame == f) {
+            if (sim.inputAllowed()) sim.apply(in[k].act);
+            ++k;
+        }
+        sim.step();
+        line.push_back(sim.stateHash());
+        if (sim.dead()) break;
+        won = sim.won() && k >= in.size();
+    }
+    if (!won) {
+        // Not a win on this clock at all.
+        m.frames = 0;
+        m.tightestInput = in.front().frame;
+        return m;
+    }
+    auto wins = [&](const Inputs& shifted, int from, int lastChanged) {
+        sim.restore(*snaps.at(from));
+        size_t n = 0;
+        while (n < shifted.size() && shifted[n].frame < from) ++n;
+        for (int f = from; f < limit; ++f) {
+            while (n < shifted.size() && shifted[n].frame == f) {
+                if (sim.inputAllowed()) sim.apply(shifted[n].act);
+                ++n;
+            }
+            sim.step();
+            if (sim.dead()) return false;
+            if (sim.won() && n >= shifted.size()) return true;
+            if (f > lastChanged && static_cast<size_t>(f) < line.size() && sim.stateHash() == line[static_cast<size_t>(f)])
+                return true;
+        }
+        return false;
+    };
+    m.frames = cap;
+    for (const auto& g : groups) {
+        const int at = in[g.first].frame;
+        const int from = std::max(0, at - reach);
         int window = 1;
-        for (int dir : {-1, 1}) {
-            for (int d = 1; d <= 2 * kWidestWindow; ++d) {
-                Inputs shifted = in;
-                for (size_t k = groups[g].first; k < groups[g].second; ++k) shifted[k].frame += dir * d;
-                if (shifted[groups[g].first].frame < 0) break;
-                std::stable_sort(shifted.begin(), shifted.end(),
-                                 [](const Input& a, const Input& b) { return a.frame < b.frame; });
-                if (!play(v, shifted, limit).won) break;
+        for (int dir : {-1, 1})
+            for (int d = 1; d <= reach && window < m.frames; ++d) {
+                if (at + dir * d < 0) break;
+                if (!wins(shiftedGroup(in, g, dir * d), from, std::max(at, at + dir * d))) break;
                 ++window;
             }
-        }
-        window = std::min(window, 2 * kWidestWindow + 1);
         if (window < m.frames) {
             m.frames = window;
-            m.tightestInput = in[groups[g].first].frame;
+            m.tightestInput = at;
         }
     }
+    if (m.tightestInput < 0) m.tightestInput = in[groups.front().first].frame;
     return m;
+}
+
+Margin marginOverClocks(const Variant& v, const Inputs& in, int cap, int* clock) {
+    Margin worst;
+    if (in.empty()) return worst;
+    worst.frames = std::clamp(cap, 1, kMaxWindow);
+    if (clock) *clock = 0;
+    std::vector<int> clocks = {0};
+    for (int seed : kJitterSeeds) clocks.push_back(seed);
+    for (int c : clocks) {
+        Variant on = v;
+        on.jitter = c;
+        Margin m = margin(on, in, worst.frames);
+        if (m.frames < worst.frames) {
+            worst = m;
+            if (clock) *clock = c;
+        } else if (worst.tightestInput < 0) {
+            worst.tightestInput = m.tightestInput;
+        }
+        if (worst.frames == 0) break;
+    }
+    return worst;
+}
+
+Inputs centred(const Variant& v, Inputs in) {
+    const int limit = frameLimit(v);
+    const int reach = 2 * kWidestWindow;
+    for (size_t gi = 0;; ++gi) {
+        const auto groups = groupsOf(in);
+        if (gi >= groups.size()) break;
+        const auto g = groups[gi];
+        // An input moves between its neighbours, never past them.
+        const int at = in[g.first].frame;
+        const int before = gi > 0 ? in[groups[gi - 1].first].frame : -1;
+        const int after = gi + 1 < groups.size() ? in[groups[gi + 1].first].frame : 1 << 30;
+        int lo = 0, hi = 0;
+        for (int dir : {-1, 1})
+            for (int d = 1; d <= reach; ++d) {
+                const int to = at + dir * d;
+                if (to <= before || to >= after || to < 0) break;
+                if (!play(v, shiftedGroup(in, g, dir * d), limit).won) break;
+                (dir < 0 ? lo : hi) = dir * d;
+            }
+        const int by = (lo + hi) / 2;
+        if (by == 0) continue;
+        Inputs moved = shiftedGroup(in, g, by);
+        if (play(v, moved, limit).won) in = moved;
+    }
+    return in;
 }
 
 }  // namespace prove

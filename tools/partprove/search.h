@@ -30,12 +30,21 @@ SearchResult searchFrom(const Variant& v, const Inputs& prefix, int fromFrame, i
 
 // How forgiving a win is: every input shifted on its own, earlier and
 // later; per input the run of neighbouring shifts that still win, counted up
-// to 17 frames. The margin is the narrowest such window over all inputs
-// (frames); none needed gives -1.
+// to kMaxWindow frames (or up to cap: what is past it is not counted). The
+// margin is the narrowest such window over all inputs (frames); none needed
+// gives -1, and a win that does not hold on this variant's clock 0.
+constexpr int kWidestWindow = 8;
+constexpr int kMaxWindow = 2 * kWidestWindow + 1;
 struct Margin {
     int frames = -1;
     int tightestInput = -1;
 };
-Margin margin(const Variant& v, const Inputs& in);
+Margin margin(const Variant& v, const Inputs& in, int cap = kMaxWindow);
+// The narrowest over the exact clock and the jittered ones (kJitterSeeds);
+// clock, when given, is set to the clock of the narrowest (0: exact).
+Margin marginOverClocks(const Variant& v, const Inputs& in, int cap = kMaxWindow, int* clock = nullptr);
+// The win with each input moved to the middle of its window, one input
+// after another, so that a clock a little off still finds it inside.
+Inputs centred(const Variant& v, Inputs in);
 
 }  // namespace prove

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "engine/Clock.h"
@@ -210,7 +211,9 @@ std::string Variant::label() const {
     if (!stream.empty()) what = "stream " + stream.front() + " .. " + stream.back();
     char buf[400];
     std::snprintf(buf, sizeof buf, "%s %s %s x%.1f", what.c_str(), area, colour.c_str(), scale);
-    return buf;
+    std::string out = buf;
+    if (jitter) out += " clock " + std::to_string(jitter);
+    return out;
 }
 
 std::string formatInputs(const Inputs& in) {
@@ -282,6 +285,7 @@ Sim::Sim(const Variant& v) {
     inert.clear();
     level::internal::data().active.clear();
     challenge_ = v.challenge;
+    jitter_ = v.jitter;
     achievementManager::startLevel();
     hero_ = std::make_unique<Character>(&host);
     level::setPlayer(hero_.get());
@@ -383,6 +387,7 @@ void Sim::readPart(const std::string& name, bool underTest) {
     }
     for (size_t i = before; i < pending.size(); ++i) {
         const MapRecord& r = pending[i]->properties;
+        if (underTest && r.type == "Checkpoint") checkpoints_.push_back({r.x, r.y, r.width, r.height});
         if (r.type != "Trigger") continue;
         const std::string e = r.name("triggerName");
         const double at = r.x + r.number("offset", 0);
@@ -415,7 +420,7 @@ void Sim::step() {
     // The game's frame: the clock moves on, then the touches of the frame
     // arrive, then everything updates.
     const double before = eng::clock::nowMs();
-    eng::clock::advance(FRAME_MS);
+    eng::clock::advance(clockStepMs(jitter_, frame_));
     // The game steps by the clock's difference, not by a sixtieth: the two
     // part in the last bits, enough to move a shooter's timer a frame.
     const double clockStep = (eng::clock::nowMs() - before) / 1000.0;
@@ -495,6 +500,20 @@ bool Sim::won() const {
     if (!hero_->isOnGround()) return false;
     if (hero_->body.x > partEnd_ + 40) return true;
     return stopX_ && hero_->body.x > *stopX_ && hero_->runSpeed <= 0;
+}
+
+bool Sim::takes(const CheckpointBox& c) const {
+    const Character::Body& b = hero_->getBody();
+    return b.x + b.width / 2 >= c.x + c.width / 2;
+}
+
+void Sim::respawnAt(const CheckpointBox& c, const std::string& colour, size_t partsRead) {
+    while (next_ < partsRead && next_ < queue_.size()) {
+        readPart(queue_[next_], next_ >= testedFrom_ && next_ <= testedTo_);
+        ++next_;
+    }
+    hero_->reset(Character::CheckpointPlace{c.x, c.y, c.height}, colour);
+    level::updateScroll();
 }
 
 bool Sim::inputAllowed() const { return !inputOffX_ || hero_->body.x < *inputOffX_; }
@@ -665,6 +684,80 @@ int frameLimit(const Variant& v) {
     for (const std::string& name : v.stream.empty() ? std::vector<std::string>{v.name()} : v.stream)
         width += partWidth(name);
     return framesFor(width, v.scale);
+}
+
+int framesAlive(const Variant& v, const std::optional<Respawn>& from, int need) {
+    Sim sim(v);
+    if (from) sim.respawnAt(from->at, from->colour, from->partsRead);
+    for (int f = 0; f < need; ++f) {
+        sim.step();
+        if (sim.dead()) return f;
+    }
+    return need;
+}
+
+std::vector<Respawn> respawns(const Variant& v, const Inputs& win) {
+    std::vector<Respawn> out;
+    // Where the win takes each checkpoint: the frame, her colour, the parts read.
+    struct Take {
+        int frame = -1;
+        std::string colour;
+        size_t partsRead = 0;
+    };
+    std::vector<Sim::CheckpointBox> boxes;
+    std::vector<Take> takes;
+    double partStart = 0;
+    constexpr int kBefore = 30;  // how long before she takes it a switch is tried
+    {
+        Sim sim(v);
+        const int limit = frameLimit(v);
+        size_t k = 0;
+        for (int f = 0; f < limit; ++f) {
+            while (k < win.size() && win[k].frame == f) {
+                if (sim.inputAllowed()) sim.apply(win[k].act);
+                ++k;
+            }
+            sim.step();
+            if (sim.dead()) break;
+            boxes = sim.checkpoints();
+            partStart = sim.partStart();
+            takes.resize(boxes.size());
+            for (size_t c = 0; c < boxes.size(); ++c)
+                if (takes[c].frame < 0 && sim.takes(boxes[c]))
+                    takes[c] = {f, sim.hero().polarity, sim.partsRead()};
+            if (sim.won() && k >= win.size()) break;
+        }
+    }
+    for (size_t c = 0; c < boxes.size(); ++c) {
+        const Take& t = takes[c];
+        if (t.frame < 0) continue;
+        out.push_back({boxes[c], partStart, t.colour, t.partsRead});
+        // The other colour: a switch in one of the frames before she takes it,
+        // and she lives to take it in that colour.
+        const std::string other = t.colour == "red" ? "blue" : "red";
+        bool holds = false;
+        for (int back = 0; back <= kBefore && !holds && t.frame - back >= 0; ++back) {
+            Inputs with = win;
+            with.push_back({t.frame - back, Act::Switch});
+            std::stable_sort(with.begin(), with.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
+            Sim sim(v);
+            size_t k = 0;
+            for (int f = 0; f <= t.frame; ++f) {
+                while (k < with.size() && with[k].frame == f) {
+                    if (sim.inputAllowed()) sim.apply(with[k].act);
+                    ++k;
+                }
+                sim.step();
+                if (sim.dead()) break;
+                if (sim.takes(boxes[c])) {
+                    holds = sim.hero().polarity == other;
+                    break;
+                }
+            }
+        }
+        if (holds) out.push_back({boxes[c], partStart, other, t.partsRead});
+    }
+    return out;
 }
 
 Outcome play(const Variant& v, const Inputs& in, int maxFrames, bool keepPath) {

@@ -25,6 +25,21 @@ constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr double FIRST_LEVEL_DT = 0.08;
 // A first step that is one frame step of the clock, as every later frame's.
 constexpr double CLOCK_STEP = 0;
+// A jittered clock's steps (ms), and the seeds every part is proven with too.
+constexpr double kJitterMinMs = 15.7, kJitterMaxMs = 17.7;
+constexpr int kJitterSeeds[] = {1, 2, 3};
+// The step (ms) of a clock before the given frame (from 0): a hash of the
+// seed and the frame, spread evenly over the range.
+inline double clockStepMs(int jitter, int frame) {
+    if (jitter <= 0) return 1000.0 / 60.0;
+    uint64_t h = (static_cast<uint64_t>(jitter) << 32) ^ static_cast<uint32_t>(frame);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return kJitterMinMs + (kJitterMaxMs - kJitterMinMs) * static_cast<double>(h >> 11) / static_cast<double>(1ull << 53);
+}
 
 // One way the modes can draw a part.
 struct Variant {
@@ -52,6 +67,11 @@ struct Variant {
     // conveyor, 5: no colour switch, 12: no bomb touched, 15: no switch
     // outside a big wheel); a state that breaks it counts as a death.
     int challenge = 0;
+    // The clock's steps: 0 exact sixtieths of a second; a seed from 1 gives
+    // a phone's clock, each step drawn between kJitterMinMs and kJitterMaxMs
+    // from the seed and the frame (the same frame always steps alike, so a
+    // search may rewind it).
+    int jitter = 0;
     std::string name() const;     // the part name a mode hands out, suffixes included
     std::string label() const;    // for reports
 };
@@ -97,6 +117,22 @@ public:
     // with equal keys play the same.
     uint64_t recordKey() const { return recordKey_; }
 
+    // The checkpoints of the part under test, in the order they were read,
+    // and whether she has taken one (as the checkpoint sees it: her centre
+    // past its centre).
+    struct CheckpointBox {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
+    const std::vector<CheckpointBox>& checkpoints() const { return checkpoints_; }
+    bool takes(const CheckpointBox& c) const;
+    // How many of the queue's parts are read (the level reads the same ones
+    // again after a respawn).
+    size_t partsRead() const { return next_; }
+    // A respawn at the checkpoint as the level makes one: the parts read
+    // when she took it are there, nothing of them in play yet, and she
+    // stands on the checkpoint's bottom edge in the colour she took it in.
+    void respawnAt(const CheckpointBox& c, const std::string& colour, size_t partsRead);
+
     struct Snap;
     std::shared_ptr<Snap> save() const;
     void restore(const Snap& s);
@@ -128,9 +164,11 @@ private:
     bool coloured_ = false;
     double firstStep_ = 0;    // a stream: the step of the level's first frame
     int challenge_ = 0;       // see Variant::challenge
+    int jitter_ = 0;          // see Variant::jitter
     std::vector<Act> given_;  // inputs before the next frame, delivered in it
     uint64_t recordKey_ = 0;
     std::vector<std::string> unprovable_;
+    std::vector<CheckpointBox> checkpoints_;
     std::unique_ptr<World> world_;
 };
 
@@ -144,6 +182,21 @@ struct Outcome {
 // A straight run with these inputs from a fresh world.
 Outcome play(const Variant& v, const Inputs& in, int maxFrames, bool keepPath = false);
 int frameLimit(const Variant& v);
+
+// Her time to react after a respawn: from a checkpoint of the variant's part
+// (or, with none, from the level's start) with no input, the frames she
+// lives, counted up to need.
+struct Respawn {
+    Sim::CheckpointBox at;
+    double partStart = 0;  // where the part begins, for reports
+    std::string colour;
+    size_t partsRead = 0;
+};
+int framesAlive(const Variant& v, const std::optional<Respawn>& from, int need);
+// Every respawn the win can lead to: each checkpoint of the part in each
+// colour she can hold as she takes it (the win's own colour, and the other
+// when a switch shortly before keeps her alive to take it).
+std::vector<Respawn> respawns(const Variant& v, const Inputs& win);
 // A part's width in units (0 when it cannot be read), and the frames a run
 // over that width may take at her speed, with room for walls.
 double partWidth(const std::string& name);
