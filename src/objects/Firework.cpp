@@ -20,6 +20,9 @@ constexpr double kPartOffset = 8;
 Firework::Firework(const MapRecord& record) : LevelObject(record) {
     if (!record.has("angle")) eng::log::print("ERROR: Firework: record without angle, 0 used");
     angle = record.number("angle", 0);
+    // Without a colour its ring would kill in both colours: it bursts red.
+    if (!record.has("polarity")) eng::log::print("ERROR: Firework: record without polarity, red used");
+    colour = record.has("polarity") ? record.name("polarity") : "red";
 }
 
 void Firework::init() {
@@ -44,7 +47,7 @@ void Firework::init() {
     velocityX = std::sin(angle * kDegToRad) * LAUNCH_SPEED;
     velocityY = std::cos(angle * kDegToRad) * LAUNCH_SPEED;
     flightTime = 0;
-    const std::string flash = properties.name("polarity") == "red" ? "flash_red" : "flash_blue";
+    const std::string flash = colour == "red" ? "flash_red" : "flash_blue";
     objects = {pooledArt::borrowFlashable("turret"), pooledArt::borrowFlashable("turret"), pooledArt::borrow(flash),
                pooledArt::borrow(flash)};
     const double partY[4] = {kPartOffset, -kPartOffset, kPartOffset, -kPartOffset};
@@ -84,7 +87,6 @@ void Firework::burst() {
     bulletManager::BulletOptions& o = bulletManager::GetDefaultOptions();
     o.collide = true;
     o.lifetime = BURST_LIFETIME;
-    const std::string colour = properties.name("polarity");
     for (int i = 0; i < BURST; ++i)
         bulletManager::SpawnBullet(x, y, BURST_STEP * i, 1.2 * global::BULLET_SPEED, colour, o);
     body->isVisible = false;

@@ -31,6 +31,7 @@ public:
     double x = 0, y = 0, rotation = 0;  // the rocket, level units
     double velocityX = 0, velocityY = 0;
     double flightTime = 0;
+    std::string colour;                 // of the rocket and its ring
     eng::DisplayObjectPtr turret;       // the launcher
     eng::GroupPtr body;                 // the rocket
     std::array<eng::DisplayObjectPtr, 4> objects;  // its parts

@@ -24,7 +24,13 @@ Turret::Turret(const MapRecord& record, bool isFountain) : LevelObject(record), 
     if (!record.has("angle"))
         eng::log::print(std::string("ERROR: ") + (fountain ? "Fountain" : "Turret") + ": record without angle, 0 used");
     angle = record.number("angle", 0);
+    // Without a colour its bullets would kill in both colours and an
+    // alternating stream would never alternate: it fires red.
+    if (!record.has("polarity"))
+        eng::log::print(std::string("ERROR: ") + (fountain ? "Fountain" : "Turret") + ": record without polarity, red used");
 }
+
+std::string Turret::recordColour() const { return properties.has("polarity") ? properties.name("polarity") : "red"; }
 
 void Turret::init() {
     // The pole hangs from the gun (or stands on it, "up").
@@ -42,7 +48,7 @@ void Turret::init() {
     spawnRate = fountain ? FOUNTAIN_RATE : TURRET_RATE;
     if (properties.has("spawnRate")) spawnRate = properties.number("spawnRate", spawnRate);
     currentTime = 0;
-    polarity = properties.name("polarity");
+    polarity = recordColour();
     turret = pooledArt::borrowFlashable("turret");
     if (turret) {
         turret->rotation = -angle;
@@ -141,7 +147,7 @@ void Turret::clean() {
 }
 
 void Turret::reset() {
-    polarity = properties.name("polarity");
+    polarity = recordColour();
     firstUpdate = true;
     hide(false);
 }

@@ -42,4 +42,5 @@ private:
     double cy() const { return properties.y + properties.height / 2; }
     void fillOptions(bool withOffset, double offsetTime) const;
     void flip();
+    std::string recordColour() const;  // the record's, "red" when it has none
 };

@@ -67,6 +67,11 @@ TEST_F(PartCompilerTest, FaultsNameTheSourceLineAndWriteNothing) {
         {"Laser 0 0 16 16", "Laser needs 'angle'"},
         {"Turret 0 0 16 16 angle=left", "'angle' needs a number, not 'left'"},
         {"Turret 0 0 16 16 angle=0 polarity=green", "'green' is no polarity"},
+        // A shooter without a colour would fire colourless bullets, deadly in
+        // both colours, and an alternating one would never alternate.
+        {"Turret 0 0 16 16 angle=-90 alternate", "Turret needs 'polarity'"},
+        {"Fountain 0 0 16 16 angle=-150", "Fountain needs 'polarity'"},
+        {"Firework 0 0 16 32 angle=180 lifetime=0.35", "Firework needs 'polarity'"},
         {"Checkpoint 0 176 32 64 hide=1", "'hide' is a flag and takes no value"},
         {"Trigger 0 0 16 320 triggerName=scaleSpeed", "trigger scaleSpeed needs 'value'"},
         {"Trigger 0 0 16 320 triggerName=jump", "'jump' is no triggerName"},

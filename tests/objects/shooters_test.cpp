@@ -114,13 +114,55 @@ TEST(Turrets, RangeLifetimeAndTheFountainsLooksComeFromTheRecord) {
 TEST(Turrets, ARecordWithoutAnAngleFiresDownWithOneErrorLine) {
     World w;
     eng::log::startCapture();
-    auto* t = static_cast<Turret*>(w.add(gun("Turret", 400, 100, {})));
-    auto* f = static_cast<Firework*>(w.add(gun("Firework", 400, 100, {})));
+    auto* t = static_cast<Turret*>(w.add(gun("Turret", 400, 100, {{"polarity", std::string("red")}})));
+    auto* f = static_cast<Firework*>(w.add(gun("Firework", 400, 100, {{"polarity", std::string("red")}})));
     auto lines = eng::log::stopCapture();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("ERROR: ", 0), 0u);
     EXPECT_EQ(t->angle, 0);
     EXPECT_EQ(f->angle, 0);
+}
+
+// A shooter record without a colour fires red, says so once, and an
+// alternating one alternates red and blue like any other: never a
+// colourless stream that kills in both colours.
+TEST(Turrets, AShooterWithoutAColourFiresRedWithOneErrorLine) {
+    World w;
+    w.place(100, 208);
+    eng::log::startCapture();
+    auto* t = static_cast<Turret*>(w.add(gun("Turret", 500, 100, {{"angle", 90.0}, {"alternate", true}})));
+    auto* f = static_cast<Turret*>(w.add(gun("Fountain", 500, 200, {{"angle", 150.0}})));
+    auto* r = static_cast<Firework*>(w.add(gun("Firework", 300, 100, {{"angle", 0.0}})));
+    w.frames(7);  // the volleys, the ring, and the turret's first shot
+    // Made again after a respawn, they say nothing more.
+    for (LevelObject* o : std::initializer_list<LevelObject*>{t, f, r}) {
+        o->clean();
+        o->init();
+    }
+    auto lines = eng::log::stopCapture();
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& l : lines) EXPECT_EQ(l.rfind("ERROR: ", 0), 0u) << l;
+    EXPECT_NE(lines[0].find("polarity"), std::string::npos) << lines[0];
+    EXPECT_EQ(r->state, "init") << "made again";
+    EXPECT_EQ(t->polarity, "red");
+    int red = 0, blue = 0, thrown = 0, ring = 0;
+    for (const bm::Bullet* b : bm::live()) {
+        EXPECT_NE(b->polarity, bm::Colour::None);
+        if (b->gravity) {
+            ++thrown;
+            EXPECT_EQ(b->polarity, bm::Colour::Red) << "the fountain";
+        } else if (b->collide) {
+            ++ring;
+            EXPECT_EQ(b->polarity, bm::Colour::Red) << "the firework's ring";
+        } else {
+            (b->polarity == bm::Colour::Red ? red : blue)++;
+        }
+    }
+    EXPECT_EQ(ring, 13);
+    EXPECT_GT(thrown, 0);
+    EXPECT_EQ(red + blue, 26) << "the volley and one shot";
+    EXPECT_EQ(red, 13);
+    EXPECT_EQ(blue, 13);
 }
 
 TEST(Fireworks, TheRocketLaunchesWhenSheIsNearAndBurstsIntoThirteen) {

@@ -83,9 +83,11 @@ const std::vector<TypeSpec>& types() {
                                                     "spawnRate", "speed",   "lifetime", "length",
                                                     "collide",  "double",   "alternate", "spawnOffset"};
     static const std::vector<TypeSpec> table = {
-        {"Turret", turret, {"angle"}},
-        {"Fountain", turret, {"angle"}},
-        {"Firework", {"angle", "polarity", "lifetime"}, {"angle"}},
+        // A shooter always has a colour: without one its bullets kill in
+        // both colours and an alternating stream never alternates.
+        {"Turret", turret, {"angle", "polarity"}},
+        {"Fountain", turret, {"angle", "polarity"}},
+        {"Firework", {"angle", "polarity", "lifetime"}, {"angle", "polarity"}},
         {"Conveyor", {"polarity", "direction"}, {}},
         {"Spawn",
          {"spawnType", "xOffset", "yOffset", "polarity", "angle", "scale", "angleOffset", "alternate", "noCollide",

@@ -196,12 +196,15 @@ int turretDown(Draft& d, int x) {
 }
 
 // An alternating stream cannot be absorbed in either colour: she jumps a
-// short one at her feet...
+// short one at her feet... Its colour is only where the alternation starts
+// (the colour she has at that point, which draws nothing from the seed);
+// without one the stream would not alternate at all.
 int turretAltLow(Draft& d, int x) {
     int range = byTier(d, {100, 120, 140, 150});
     d.note("a short alternating stream along the ground: jump it and its gun");
     d.rec("Turret " + std::to_string(x + 160) + " 212 16 16 angle=-90 post=20 alternate collide length=" +
-          std::to_string(range) + std::string(d.tier > 1 ? " spawnRate=0.15" : " spawnRate=0.2"));
+          std::to_string(range) + std::string(d.tier > 1 ? " spawnRate=0.15" : " spawnRate=0.2") +
+          " polarity=" + d.colour);
     return 192;
 }
 
@@ -209,7 +212,7 @@ int turretAltLow(Draft& d, int x) {
 int turretAltHigh(Draft& d, int x) {
     d.note("a high alternating stream: stay under it");
     d.rec("Turret " + std::to_string(x + 256) + " 136 16 16 angle=-90 post=96 alternate collide length=256" +
-          std::string(d.tier > 1 ? " spawnRate=0.15" : " spawnRate=0.2"));
+          std::string(d.tier > 1 ? " spawnRate=0.15" : " spawnRate=0.2") + " polarity=" + d.colour);
     return 288;
 }
 
