@@ -1,6 +1,8 @@
 #include "objects/Firework.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Log.h"
 #include "frame/global.h"
@@ -33,17 +35,17 @@ void Firework::init() {
         pooledArt::place(turret, cx(), cy() + kLauncherDrop, true);
         level::addObject(turret, 5);
     }
-    body = eng::display::newGroup();
-    body->setWidth(kRocketSize);
-    body->setHeight(kRocketSize);
+    rocket = eng::display::newGroup();
+    rocket->setWidth(kRocketSize);
+    rocket->setHeight(kRocketSize);
     x = cx();
     y = cy();
     rotation = -angle;
-    body->x = x;
-    body->y = y;
-    body->rotation = rotation;
-    body->isVisible = false;
-    level::addObject(body, 5);
+    rocket->x = x;
+    rocket->y = y;
+    rocket->rotation = rotation;
+    rocket->isVisible = false;
+    level::addObject(rocket, 5);
     velocityX = std::sin(angle * kDegToRad) * LAUNCH_SPEED;
     velocityY = std::cos(angle * kDegToRad) * LAUNCH_SPEED;
     flightTime = 0;
@@ -55,7 +57,7 @@ void Firework::init() {
         if (!objects[i]) continue;
         pooledArt::place(objects[i], 0, partY[i], true);
         objects[i]->rotation = i == 0 ? 180 : 0;
-        body->insert(objects[i]);
+        rocket->insert(objects[i]);
     }
 }
 
@@ -64,7 +66,7 @@ void Firework::update(double dt) {
         Character* hero = level::getPlayer();
         // Also when she is already past it.
         if (hero && cx() - hero->getBody().x < TRIGGER_DISTANCE) {
-            body->isVisible = true;
+            rocket->isVisible = true;
             flightTime = 0;
             state = "firework";
             levelAudio::playSound("firework_launch");
@@ -75,9 +77,9 @@ void Firework::update(double dt) {
         x += velocityX * dt;
         y += velocityY * dt;
         rotation += SPIN * dt;
-        body->x = x;
-        body->y = y;
-        body->rotation = rotation;
+        rocket->x = x;
+        rocket->y = y;
+        rocket->rotation = rotation;
         const bool due = properties.has("lifetime") ? flightTime > properties.number("lifetime", 0) : velocityY > 0;
         if (due) burst();
     }
@@ -89,9 +91,18 @@ void Firework::burst() {
     o.lifetime = BURST_LIFETIME;
     for (int i = 0; i < BURST; ++i)
         bulletManager::SpawnBullet(x, y, BURST_STEP * i, 1.2 * global::BULLET_SPEED, colour, o);
-    body->isVisible = false;
+    rocket->isVisible = false;
     state = "done";
     levelAudio::playSound("firework_explode");
+}
+
+std::optional<LevelObject::Extent> Firework::body() const {
+    // A rocket in flight is never passed, whatever its launcher does: it
+    // flies on and bursts. Otherwise the firework is passed once both the
+    // launcher and the rocket (where it burst) have scrolled out.
+    if (state == "firework") return Extent{x, std::numeric_limits<double>::infinity()};
+    const double right = std::max(properties.x + properties.width, x + kRocketSize / 2);
+    return Extent{right, 0};
 }
 
 void Firework::hide(bool hidden) {
@@ -101,8 +112,8 @@ void Firework::hide(bool hidden) {
 void Firework::clean() {
     pooledArt::giveBack(turret);
     for (auto& o : objects) pooledArt::giveBack(o);
-    if (body) body->removeSelf();
-    body.reset();
+    if (rocket) rocket->removeSelf();
+    rocket.reset();
 }
 
 void Firework::reset() {

@@ -3,6 +3,7 @@
 // rocket flies under gravity and bursts into a ring of bullets of its
 // colour. Map type "Firework".
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/Display.h"
@@ -24,6 +25,7 @@ public:
     void hide(bool hidden) override;
     void clean() override;
     void reset() override;
+    std::optional<Extent> body() const override;
 
     // "init" (waiting), "firework" (in flight), "done" (burst).
     std::string state = "init";
@@ -33,7 +35,7 @@ public:
     double flightTime = 0;
     std::string colour;                 // of the rocket and its ring
     eng::DisplayObjectPtr turret;       // the launcher
-    eng::GroupPtr body;                 // the rocket
+    eng::GroupPtr rocket;               // the rocket (the level reads body(), its extent)
     std::array<eng::DisplayObjectPtr, 4> objects;  // its parts
 
 private:

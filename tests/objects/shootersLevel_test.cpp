@@ -14,6 +14,7 @@
 #include "level/namesManager.h"
 #include "level/objectFactory.h"
 #include "objects/Bomb.h"
+#include "objects/Firework.h"
 #include "objects/Ship.h"
 #include "objects/bulletManager.h"
 #include "objects/enemyManager.h"
@@ -26,10 +27,13 @@ namespace {
 //   nextLevel      ground; a red ship A spawns at 200; a red turret at 624 fires down
 //   nextLevelLoop  ground; a red bomb at 400; a red fountain at 600 throws up
 //   end            ground; a red firework at 300 bursts 0.4 s after launch
+// The fixture "rocket" has one part of its own: a red firework at 600 that
+// fires straight up with a lifetime of 1.2 s; its launcher has scrolled out
+// past the left edge 1.1 s after the launch.
 class ShootersLevel : public ::testing::Test {
 protected:
-    void start() {
-        eng::files::setResourceRoot(std::string(KIVEXE_TEST_FIXTURES) + "/levelscreen/shooters");
+    void start(const std::string& fixture = "shooters") {
+        eng::files::setResourceRoot(std::string(KIVEXE_TEST_FIXTURES) + "/levelscreen/" + fixture);
         levelManager::resetForTests();
         namesManager::reload();
         objectFactory::registerBuiltInTypes();
@@ -104,4 +108,33 @@ TEST_F(ShootersLevel, InBlueTheRedStreamKillsHerAndTheRespawnClearsTheBulletsAnd
     EXPECT_EQ(enemyManager::activeCount(), 0);
     h.frame();
     EXPECT_LT(bulletManager::liveCount(), 25) << "the reset took the bullets back; only new shots fly";
+}
+
+// A rocket in flight flies on and bursts though its launcher has scrolled
+// out, and the firework is freed once the rocket is done.
+TEST_F(ShootersLevel, ARocketInFlightBurstsAfterItsLauncherScrolledOut) {
+    start("rocket");
+    Firework* f = nullptr;
+    double burstX = 0, launchX = 0;
+    int ring = 0;
+    for (int i = 0; i < 600 && level::getState() && !burstX; ++i) {
+        const std::string before = f ? f->state : "";
+        h.frame();
+        for (const auto& o : level::activeObjects())
+            if (auto* fw = dynamic_cast<Firework*>(o.get())) f = fw;
+        if (f && before == "init" && f->state == "firework") launchX = hero().body.x;
+        if (f && before == "firework" && f->state == "done") {
+            burstX = hero().body.x;
+            ring = bulletManager::liveCount();
+        }
+    }
+    ASSERT_TRUE(f);
+    ASSERT_GT(launchX, 0) << "launched";
+    EXPECT_GT(burstX, 0) << "the rocket burst";
+    // Its launcher's right edge (632) was more than 100 behind her: off the screen.
+    EXPECT_GT(burstX - 632, 100);
+    EXPECT_EQ(ring, Firework::BURST);
+    playToTheEnd(1500);
+    EXPECT_FALSE(level::getState().has_value());
+    for (const std::string& line : eng::log::captured()) EXPECT_EQ(line.find("not freed"), std::string::npos) << line;
 }
