@@ -346,10 +346,17 @@ void pause(int ch) {
     ensureOpen();
     auto& s = st();
     if (ch != ALL && !validChannel(ch)) return;
-    traceCh("audio.pause", ch);
+    // Traced only when a channel goes from playing to paused (the level
+    // pauses its idle loops every frame).
+    bool changes = false;
     for (int i = 1; i <= NUM_CHANNELS; ++i) {
         if (ch != ALL && i != ch) continue;
         advance(i);
+        changes = changes || (s.channels[i].active && !s.channels[i].paused);
+    }
+    if (changes) traceCh("audio.pause", ch);
+    for (int i = 1; i <= NUM_CHANNELS; ++i) {
+        if (ch != ALL && i != ch) continue;
         Channel& c = s.channels[i];
         if (!c.active || c.paused) continue;
         c.paused = true;
@@ -487,7 +494,10 @@ void setVolume(int ch, double v) {
     auto& s = st();
     if (ch != ALL && !validChannel(ch)) return;
     v = clamp01(v);
-    if (trace::enabled()) trace::event("audio.volume", {{"channel", channelField(ch)}, {"value", v}});
+    // Traced only when a channel's volume changes.
+    bool changes = false;
+    for (int i = 1; i <= NUM_CHANNELS; ++i) changes = changes || ((ch == ALL || i == ch) && s.channels[i].volume != v);
+    if (changes && trace::enabled()) trace::event("audio.volume", {{"channel", channelField(ch)}, {"value", v}});
     for (int i = 1; i <= NUM_CHANNELS; ++i) {
         if (ch != ALL && i != ch) continue;
         s.channels[i].volume = v;
@@ -502,7 +512,7 @@ void setMaster(double v) {
     ensureOpen();
     auto& s = st();
     v = clamp01(v);
-    if (trace::enabled()) trace::event("audio.volume", {{"channel", "master"}, {"value", v}});
+    if (s.master != v && trace::enabled()) trace::event("audio.volume", {{"channel", "master"}, {"value", v}});
     s.master = v;
     if (s.backend == Backend::Mixer) mixer::setMaster(v);
     applyMusicVolume();

@@ -21,8 +21,9 @@
 // every channel's state exactly, gives every sound a duration and ends plays
 // on the engine clock (virtual in headless runs).
 //
-// Every call is traced: "audio.play", "audio.pause", "audio.resume",
-// "audio.stop", "audio.rewind", "audio.volume", "audio.fade", "audio.end".
+// Every call is traced ("audio.play", "audio.resume", "audio.stop",
+// "audio.rewind", "audio.fade", "audio.end"), but for "audio.pause" and
+// "audio.volume", traced only when a channel's state or volume changes.
 #include <functional>
 #include <string>
 

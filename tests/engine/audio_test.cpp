@@ -227,14 +227,26 @@ TEST_F(AudioNull, AutomaticChoiceNeverPicksAReservedChannel) {
     EXPECT_EQ(audio::play(s, 33), 0);
 }
 
-TEST_F(AudioNull, EveryCallIsTraced) {
+// Every call is traced, but a pause or a volume only when it changes what
+// the channel does: a level that pauses its idle loops every frame writes
+// nothing for them.
+TEST_F(AudioNull, EveryCallIsTracedButPausesAndVolumesOnlyWhenTheyChange) {
     std::vector<nlohmann::json> lines;
     trace::setSink([&](const nlohmann::json& l) { lines.push_back(l); });
     auto s = audio::loadWhole(tone_);
+    audio::pause(5);  // nothing plays there
+    audio::setVolume(5, 1);
+    audio::setMaster(1);
     audio::play(s, 4, 2);
     audio::pause(4);
+    audio::pause(4);
+    audio::pause(audio::ALL);
     audio::resume(audio::ALL);
     audio::setVolume(4, 0.5);
+    audio::setVolume(4, 0.5);
+    audio::setVolume(audio::ALL, 0.5);  // channel 5 and the others change
+    audio::setVolume(audio::ALL, 0.5);
+    audio::setMaster(0);
     audio::setMaster(0);
     audio::fadeOut(4, 30);
     audio::rewind(s);
@@ -243,16 +255,19 @@ TEST_F(AudioNull, EveryCallIsTraced) {
     std::vector<std::string> evs;
     for (auto& l : lines) evs.push_back(l["ev"]);
     EXPECT_EQ(evs, (std::vector<std::string>{"audio.play", "audio.pause", "audio.resume", "audio.volume",
-                                             "audio.volume", "audio.fade", "audio.rewind", "audio.stop",
-                                             "audio.end"}));
+                                             "audio.volume", "audio.volume", "audio.fade", "audio.rewind",
+                                             "audio.stop", "audio.end"}));
     EXPECT_EQ(lines[0]["channel"], 4);
     EXPECT_EQ(lines[0]["path"], tone_);
     EXPECT_EQ(lines[0]["loops"], 2);
+    EXPECT_EQ(lines[1]["channel"], 4);
     EXPECT_EQ(lines[2]["channel"], "all");
-    EXPECT_EQ(lines[4]["channel"], "master");
-    EXPECT_EQ(lines[4]["value"], 0.0);
-    EXPECT_EQ(lines[5]["ms"], 30.0);
-    EXPECT_EQ(lines[8]["completed"], false);
+    EXPECT_EQ(lines[3]["channel"], 4);
+    EXPECT_EQ(lines[4]["channel"], "all");
+    EXPECT_EQ(lines[5]["channel"], "master");
+    EXPECT_EQ(lines[5]["value"], 0.0);
+    EXPECT_EQ(lines[6]["ms"], 30.0);
+    EXPECT_EQ(lines[9]["completed"], false);
     for (auto& l : lines) EXPECT_TRUE(l.contains("frame"));
 }
 

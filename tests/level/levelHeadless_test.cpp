@@ -84,6 +84,34 @@ TEST(LevelHeadless, PitDeathRespawnAtTheCheckpointThenPauseAndQuit) {
     EXPECT_EQ(req.back()["target"], "menu");
     EXPECT_EQ(screens.back()["name"], "menu");
     EXPECT_EQ(out.find("not freed"), std::string::npos) << out;
+
+    // The idle looped effects are paused and silenced every frame: the trace
+    // tells only the changes. A channel is paused again only after it played
+    // or resumed, and a volume line never repeats the channel's last value.
+    std::map<std::string, std::string> lastEv;
+    std::map<std::string, nlohmann::json> lastVolume;
+    int pauses = 0;
+    for (const auto& l : lines) {
+        const std::string ev = l["ev"];
+        if (ev != "audio.pause" && ev != "audio.resume" && ev != "audio.play" && ev != "audio.volume") continue;
+        const std::string ch = l["channel"].dump();
+        if (ev == "audio.pause") {
+            ++pauses;
+            EXPECT_NE(lastEv[ch], "audio.pause") << l.dump();
+        }
+        if (ev == "audio.volume") {
+            EXPECT_NE(lastVolume[ch], l["value"]) << l.dump();
+            lastVolume[ch] = l["value"];
+        } else if (ev == "audio.pause") {
+            lastEv[ch] = ev;
+        } else {
+            // A play or a resume: that channel, and so "all", may be paused again.
+            if (ch == "\"all\"") lastEv.clear();
+            lastEv[ch] = lastEv["\"all\""] = ev;
+        }
+    }
+    EXPECT_LT(pauses, 40);
+    EXPECT_LT(only(lines, "audio.volume").size(), 40u);
 }
 
 // A story request without a level number plays story level 1 throughout: the
