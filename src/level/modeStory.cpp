@@ -54,6 +54,20 @@ std::string partPath(std::string_view entry) {
     return "maps/" + std::string(base) + ".map" + std::string(suffix);
 }
 
+// A part named from outside the maps folder: an absolute path or a ".." part.
+bool climbsOut(std::string_view entry) {
+    if (!entry.empty() && entry.front() == '/') return true;
+    size_t start = 0;
+    while (start <= entry.size()) {
+        size_t slash = entry.find('/', start);
+        std::string_view part = entry.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part == ".." || part.substr(0, part.find(':')) == "..") return true;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return false;
+}
+
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -68,7 +82,8 @@ std::string_view trim(std::string_view s) {
 //   - a level may stand on several lines; its parts are then taken in file order;
 //   - empty lines and lines starting with "#" are ignored;
 //   - any other line (no ":", a level that is not a whole number from 6 to 50)
-//     is skipped with one "ERROR: " line.
+//     is skipped with one "ERROR: " line, and so is each part that is not a
+//     path under maps/ (absolute, or climbing out with "..").
 // A missing file gives one "ERROR: " line; those levels then have only their
 // transition parts.
 std::map<int, std::vector<std::string>> readStoryParts() {
@@ -100,7 +115,12 @@ std::map<int, std::vector<std::string>> readStoryParts() {
         while (true) {
             size_t comma = rest.find(',');
             std::string_view entry = trim(rest.substr(0, comma));
-            if (!entry.empty()) parts.push_back(partPath(entry));
+            if (climbsOut(entry)) {
+                eng::log::print(std::string("ERROR: ") + path + " line " + std::to_string(i + 1) + ": part \"" +
+                                std::string(entry) + "\" is not a path under maps/");
+            } else if (!entry.empty()) {
+                parts.push_back(partPath(entry));
+            }
             if (comma == std::string_view::npos) break;
             rest = rest.substr(comma + 1);
         }

@@ -6,9 +6,11 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "engine/Files.h"
+#include "engine/Harness.h"
 #include "engine/Log.h"
 #include "level/levelManager.h"
 #include "level/modeLinks.h"
@@ -306,6 +308,36 @@ TEST_F(GameModesTest, TutorialAndTestModeLists) {
 }  // namespace
 
 namespace {
+// A story part list line that names a part outside the maps folder (".."
+// parts, an absolute path) gives no part, one line; the file it names is not
+// read even though it is there.
+TEST(StoryPartsResource, APartOutsideTheResourcesIsRefused) {
+    const std::filesystem::path base = eng::test::makeTempDir("kivexe-storyparts");
+    const std::filesystem::path res = base / "a" / "b" / "c" / "res";
+    std::filesystem::create_directories(res / "data");
+    std::filesystem::create_directories(res / "maps");
+    std::ofstream(base / "a" / "x.map") << "4,20\n";  // where "maps/../../../../x" lands
+    std::ofstream(res / "maps" / "ok.map") << "4,20\n";
+    std::ofstream(res / "data" / "storyParts.txt")
+        << "7: ../../../../x, ok\n8: " << (base / "a" / "x").string() << "\n9: ok/../../../../../a/x\n";
+    ASSERT_TRUE(std::filesystem::exists(res / "maps" / "../../../../x.map"));
+    eng::files::setResourceRoot(res.string());
+    eng::log::startCapture();
+    std::vector<std::string> list = ModeStory::buildPartList();
+    auto lines = eng::log::stopCapture();
+    for (const auto& p : list) EXPECT_EQ(p.find(".."), std::string::npos) << p;
+    for (const auto& p : list) EXPECT_NE(p.find("maps/"), std::string::npos) << p;
+    EXPECT_EQ(std::count(list.begin(), list.end(), "maps/ok.map"), 1);
+    std::vector<std::string> refused;
+    for (const auto& l : lines)
+        if (l.find("is not a path under maps/") != std::string::npos) refused.push_back(l);
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[0], "ERROR: data/storyParts.txt line 1: part \"../../../../x\" is not a path under maps/");
+    // Nor does any other reader of resources reach it.
+    EXPECT_FALSE(eng::files::readLines("maps/../../../../x.map", eng::files::Root::Resource));
+    eng::test::removeTree(base.string());
+}
+
 // The shipped list of story parts reads without a complaint and gives every
 // level from 6 to 50 parts of its own.
 TEST(StoryPartsResource, ShippedFileReadsCleanly) {
