@@ -444,6 +444,8 @@ void runFrame() {
     timer::step(now);
     tween::step(now);
     events::dispatchFrame();
+    // What the frame saved goes to the disk off the frame loop, each file once.
+    files::flushWrites();
 
     if (cfg.render && render::active()) render::drawFrame();
     takeShots(frame);
@@ -466,6 +468,7 @@ void shutdown() {
         (void)id;
         if (hook) hook();
     }
+    files::waitWrites();
     // Display objects held by tweens and timers go before the renderer.
     tween::cancelAll();
     timer::cancelAll();

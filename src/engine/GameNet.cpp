@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/Display.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Native.h"
 #include "engine/ServiceSettings.h"
 #include "engine/ServicesInternal.h"
@@ -46,39 +47,122 @@ NetState& net() {
 void record(Request r) { net().requests.push_back(std::move(r)); }
 void later(std::function<void()> f) { net().due.push_back(std::move(f)); }
 
-// The local platform's store.
+// The local platform's store: the file read once (after the documents
+// folder is known), held in memory as a checked JSON object and written back
+// whole, once a frame at most, by the files' writer. What it held that is not
+// of the expected type is replaced, and the file as it was is kept aside
+// first, with one line; keys it does not know stay as they are.
 struct Store {
-    AchievementStates achievements;
-    std::map<std::string, double> best;
+    std::string root;  // the documents folder it was read from
+    nlohmann::json doc = nlohmann::json::object();
+    bool keepAside = false;
 };
 
-Store readStore() {
-    Store st;
-    auto text = files::readFile(kStateFile, files::Root::Documents);
-    if (!text) return st;
-    auto j = jsonio::decode(*text);
-    if (!j || !j->is_object()) return st;
-    if (auto a = j->find("achievements"); a != j->end() && a->is_object()) {
-        for (auto it = a->begin(); it != a->end(); ++it) {
-            if (!it.value().is_object()) continue;
-            AchievementState s;
-            s.completed = it.value().value("completed", false);
-            s.percent = std::clamp(it.value().value("percent", 0.0), 0.0, 100.0);
-            st.achievements[it.key()] = s;
-        }
-    }
-    if (auto b = j->find("scores"); b != j->end() && b->is_object()) {
-        for (auto it = b->begin(); it != b->end(); ++it)
-            if (it.value().is_number()) st.best[it.key()] = it.value().get<double>();
-    }
+Store& store() {
+    static Store st;
     return st;
 }
 
-void writeStore(const Store& st) {
-    nlohmann::json j = {{"achievements", nlohmann::json::object()}, {"scores", nlohmann::json::object()}};
-    for (auto& [id, s] : st.achievements) j["achievements"][id] = {{"completed", s.completed}, {"percent", s.percent}};
-    for (auto& [cat, v] : st.best) j["scores"][cat] = v;
-    files::writeFile(kStateFile, jsonio::encode(j));
+// The checks of one read: an entry of the wrong type is dropped, a field of
+// the wrong type takes its default; each names itself in `lost`.
+void checkStore(nlohmann::json& doc, std::vector<std::string>& lost) {
+    for (const char* key : {"achievements", "scores"}) {
+        auto it = doc.find(key);
+        if (it == doc.end()) {
+            doc[key] = nlohmann::json::object();
+        } else if (!it->is_object()) {
+            lost.push_back(key);
+            *it = nlohmann::json::object();
+        }
+    }
+    auto& list = doc["achievements"];
+    for (auto it = list.begin(); it != list.end();) {
+        if (!it.value().is_object()) {
+            lost.push_back(it.key());
+            it = list.erase(it);
+            continue;
+        }
+        auto& a = it.value();
+        auto completed = a.find("completed");
+        if (completed == a.end()) {
+            a["completed"] = false;
+        } else if (!completed->is_boolean()) {
+            lost.push_back(it.key() + ".completed");
+            *completed = false;
+        }
+        auto percent = a.find("percent");
+        if (percent == a.end()) {
+            a["percent"] = 0.0;
+        } else if (!percent->is_number() || !(percent->get<double>() >= 0 && percent->get<double>() <= 100)) {
+            lost.push_back(it.key() + ".percent");
+            *percent = percent->is_number() ? std::clamp(percent->get<double>(), 0.0, 100.0) : 0.0;
+        }
+        ++it;
+    }
+    auto& scores = doc["scores"];
+    for (auto it = scores.begin(); it != scores.end();) {
+        if (it.value().is_number()) {
+            ++it;
+            continue;
+        }
+        lost.push_back(it.key());
+        it = scores.erase(it);
+    }
+}
+
+nlohmann::json& storeDoc() {
+    Store& st = store();
+    if (st.root == files::documentsRoot()) return st.doc;
+    st = Store{};
+    st.root = files::documentsRoot();
+    auto text = files::readFile(kStateFile, files::Root::Documents);
+    if (!text) return st.doc;
+    std::vector<std::string> lost;
+    int dropped = 0;
+    auto j = jsonio::decode(*text, {}, &dropped);
+    if (dropped > 0) lost.push_back(std::to_string(dropped) + (dropped == 1 ? " number" : " numbers") + " out of range");
+    if (!j || !j->is_object()) {
+        log::print(std::string("ERROR: ") + kStateFile + " cannot be read: it is kept as " +
+                   files::asideName(kStateFile) + " and the platform starts afresh");
+        st.keepAside = true;
+        return st.doc;
+    }
+    checkStore(*j, lost);
+    st.doc = std::move(*j);
+    if (!lost.empty()) {
+        std::string names;
+        for (const auto& n : lost) names += (names.empty() ? "" : ", ") + n;
+        log::print(std::string("ERROR: ") + kStateFile + ": unreadable values replaced (" + names + "); the file is kept as " +
+                   files::asideName(kStateFile));
+        st.keepAside = true;
+    }
+    return st.doc;
+}
+
+AchievementStates storedAchievements() {
+    AchievementStates out;
+    for (auto& [id, a] : storeDoc()["achievements"].items())
+        out[id] = AchievementState{a["completed"].get<bool>(), a["percent"].get<double>()};
+    return out;
+}
+
+std::map<std::string, double> storedScores() {
+    std::map<std::string, double> out;
+    for (auto& [cat, v] : storeDoc()["scores"].items()) out[cat] = v.get<double>();
+    return out;
+}
+
+// Queued for the writer; what more changes in this frame rides with it.
+void writeStore() {
+    Store& st = store();
+    bool keep = st.keepAside;
+    st.keepAside = false;
+    files::queueWrite(kStateFile, jsonio::encode(st.doc), keep, [keep](bool ok) {
+        if (ok) return;
+        // Tried again with the next change; an unread file is still kept first.
+        if (keep && store().root == files::documentsRoot()) store().keepAside = true;
+        log::print(std::string("ERROR: cannot write ") + kStateFile);
+    });
 }
 
 void closeOverlay() {
@@ -97,13 +181,12 @@ std::string formatNumber(double v) {
 // The two views: a plain list over the stage, closed by a tap.
 void openOverlay(const std::string& view) {
     closeOverlay();
-    Store st = readStore();
     std::vector<std::string> rows;
     if (view == "achievements") {
-        for (auto& [id, a] : st.achievements)
+        for (auto& [id, a] : storedAchievements())
             rows.push_back(id + "  " + formatNumber(std::floor(a.percent)) + "%" + (a.completed ? "  done" : ""));
     } else {
-        for (auto& [cat, v] : st.best) rows.push_back(cat + "  " + formatNumber(v));
+        for (auto& [cat, v] : storedScores()) rows.push_back(cat + "  " + formatNumber(v));
     }
     if (rows.empty()) rows.push_back("Nothing yet");
     auto& s = net();
@@ -171,7 +254,7 @@ void loadAchievementStates(std::function<void(const AchievementStates&)> onLoade
         return;
     }
     later([onLoaded = std::move(onLoaded)] {
-        if (onLoaded) onLoaded(readStore().achievements);
+        if (onLoaded) onLoaded(storedAchievements());
     });
 }
 
@@ -197,13 +280,17 @@ void unlockAchievement(const std::string& id, std::optional<double> percent, boo
         return;
     }
     later([id, percent, onAnswer = std::move(onAnswer)] {
-        Store st = readStore();
-        AchievementState& a = st.achievements[id];
+        auto& list = storeDoc()["achievements"];
+        AchievementState a = storedAchievements()[id];
         double p = percent ? std::clamp(*percent, 0.0, 100.0) : 100.0;
         // Like a platform, the stored progress never goes down.
         a.percent = std::max(a.percent, p);
         a.completed = a.completed || a.percent >= 100;
-        writeStore(st);
+        auto& entry = list[id];
+        if (!entry.is_object()) entry = nlohmann::json::object();
+        entry["completed"] = a.completed;
+        entry["percent"] = a.percent;
+        writeStore();
         if (onAnswer) onAnswer(a.completed, a.percent);
     });
 }
@@ -216,9 +303,8 @@ void resetAchievements() {
     record({"reset", "", std::nullopt, "", 0, ""});
     if (net().backend == Backend::Fake) return;
     later([] {
-        Store st = readStore();
-        st.achievements.clear();
-        writeStore(st);
+        storeDoc()["achievements"] = nlohmann::json::object();
+        writeStore();
     });
 }
 
@@ -228,10 +314,11 @@ void submitScore(const std::string& category, double value) {
     record({"score", "", std::nullopt, category, value, ""});
     if (net().backend == Backend::Fake || !std::isfinite(value)) return;
     later([category, value] {
-        Store st = readStore();
-        auto it = st.best.find(category);
-        if (it == st.best.end() || value > it->second) st.best[category] = value;
-        writeStore(st);
+        auto& scores = storeDoc()["scores"];
+        auto it = scores.find(category);
+        if (it != scores.end() && value <= it->get<double>()) return;
+        scores[category] = value;
+        writeStore();
     });
 }
 
@@ -300,13 +387,9 @@ constexpr const char* kLog = "analytics.log";
 bool started = false;
 
 void append(const std::string& line) {
-    const std::string& docs = files::documentsRoot();
-    if (docs.empty()) return;
-    std::FILE* f = std::fopen(files::documentsPath(kLog).c_str(), "a");
-    if (!f) return;
-    std::fputs(line.c_str(), f);
-    std::fputc('\n', f);
-    std::fclose(f);
+    if (files::documentsRoot().empty()) return;
+    // Never through a link: a line that cannot be added is lost, with one warning.
+    if (!files::appendLine(kLog, line)) log::warnOnce("analytics.log", std::string("cannot add to ") + kLog);
 }
 
 }  // namespace
@@ -353,6 +436,8 @@ void resetNet() {
     s.pendingLogin = nullptr;
     s.pendingLists.clear();
     s.loggedIn = false;
+    // Read again from the file at the next use (a test's fresh folder).
+    gamenet::store() = gamenet::Store{};
 }
 
 }  // namespace eng::services::internal

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 #include <SDL_image.h>
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/TextFonts.h"
 #include "engine/TextureCache.h"
@@ -180,6 +181,33 @@ void drawFrame() {
     SDL_RenderPresent(gRenderer);
 }
 
+namespace {
+// An SDL stream that appends what is written to a string.
+SDL_RWops* memoryWriter(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        auto* b = static_cast<std::string*>(c->hidden.unknown.data1);
+        // Only the position at the end is asked for (PNG and JPEG are written in order).
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return Sint64(b->size());
+        return SDL_SetError("capture: the stream cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+}  // namespace
+
 bool capture(const std::string& path) {
     if (!gRenderer) {
         log::warn("capture skipped, nothing is drawn: " + path);
@@ -195,11 +223,13 @@ bool capture(const std::string& path) {
         std::string ext;
         if (auto dot = path.find_last_of('.'); dot != std::string::npos) ext = path.substr(dot);
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-        if (ext == ".jpg" || ext == ".jpeg")
-            ok = IMG_SaveJPG(s, path.c_str(), 90) == 0;
-        else
-            ok = IMG_SavePNG(s, path.c_str()) == 0;
-        if (!ok) log::warn("capture cannot be written: " + path + " (" + IMG_GetError() + ")");
+        // Encoded in memory, then written as every file is (never through a link).
+        std::string bytes;
+        SDL_RWops* out = memoryWriter(bytes);
+        bool jpeg = ext == ".jpg" || ext == ".jpeg";
+        ok = out && (jpeg ? IMG_SaveJPG_RW(s, out, 1, 90) : IMG_SavePNG_RW(s, out, 1)) == 0;
+        if (!ok) log::warn("capture cannot be encoded: " + path + " (" + IMG_GetError() + ")");
+        else if (!(ok = files::writePath(path, bytes))) log::warn("capture cannot be written: " + path);
     }
     SDL_FreeSurface(s);
     return ok;

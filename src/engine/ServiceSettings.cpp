@@ -28,6 +28,8 @@ void load() {
     for (auto it = json->begin(); it != json->end(); ++it) {
         if (it.value().is_string()) values[it.key()] = it.value().get<std::string>();
         else if (it.value().is_number_integer()) values[it.key()] = std::to_string(it.value().get<long long>());
+        // A value of another type is no setting: the key stays unset (its value is never shown).
+        else log::warnOnce("serviceSettings.type:" + it.key(), std::string(kFile) + ": \"" + it.key() + "\" is neither text nor a whole number: it is left unset");
     }
 }
 

@@ -18,13 +18,20 @@ double clampVolume(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0)
 void loadSettings() {
     settings = settingsData::defaults();
     if (auto value = file.read()) {
+        std::vector<std::string> lost;
+        settings = settingsData::fromJson(*value, &lost);
         // A decoded value that is not an object holds nothing to keep.
-        if (!value->is_object()) file.keepAside();
-        settings = settingsData::fromJson(*value);
+        file.lost(lost, !value->is_object());
     }
 }
 
-bool saveSettings() { return file.write(settingsData::toJson(settings), &settings.extra); }
+bool saveSettings() { return file.writeAndWait(settingsData::toJson(settings), &settings.extra); }
+
+namespace {
+// Each change is on the disk after the frame, off the frame loop: a slider
+// dragged over many frames writes once a frame at most.
+void queueSave() { file.write(settingsData::toJson(settings), &settings.extra); }
+}  // namespace
 
 double getMusicVolume() { return settings.musicVolume; }
 double getSoundVolume() { return settings.soundVolume; }
@@ -34,19 +41,19 @@ bool isSwapControls() { return settings.swapControls; }
 
 void setMusicVolume(double v) {
     settings.musicVolume = clampVolume(v);
-    saveSettings();
+    queueSave();
     if (musicChanged) musicChanged();
 }
 
 void setSoundVolume(double v) {
     settings.soundVolume = clampVolume(v);
-    saveSettings();
+    queueSave();
     if (soundChanged) soundChanged();
 }
 
 void setSwapControls(bool on) {
     settings.swapControls = on;
-    saveSettings();
+    queueSave();
 }
 
 SettingsData& data() { return settings; }

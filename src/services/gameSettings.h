@@ -8,9 +8,11 @@ namespace gameSettings {
 
 // Reads "settings" from the documents folder; never writes.
 void loadSettings();
-// Writes the whole record to "settings" (through "settings.tmp"). A file that
-// could not be read at load is first moved aside to "settings.corrupt".
-// Answers whether the file was written; on failure the next save writes it.
+// Writes the whole record to "settings" (through "settings.tmp") and waits
+// until it is written. A file that could not be read whole at load is first
+// kept aside as "settings.corrupt". Answers whether the file was written; on
+// failure the next save writes it. The setters' saves go to the files'
+// writer instead and reach the disk after the frame.
 bool saveSettings();
 
 double getMusicVolume();

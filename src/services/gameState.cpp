@@ -62,20 +62,31 @@ void loadGame() {
         auto version = value->is_object() ? value->find("version") : value->end();
         if (!value->is_object() || version == value->end() || !version->is_number()) {
             // Nothing in it can be used: keep the file for recovery, start afresh.
-            file.keepAside();
+            file.lost({}, true);
         } else if (version->get<double>() < SAVE_VERSION) {
             // An older format: only the unlocked level carries over.
             save.unlockedLevel = saveData::fromJson(*value).unlockedLevel;
         } else {
-            save = saveData::fromJson(*value);
+            std::vector<std::string> lost;
+            save = saveData::fromJson(*value, &lost);
+            file.lost(lost);
         }
     }
     lastLevelPlayed = save.unlockedLevel;
 }
 
+namespace {
+// The saves the game makes as it goes: on the disk after the frame, off the
+// frame loop, one write a frame however many changes it made.
+void queueSave() {
+    save.totalDistance = std::floor(save.totalDistance);
+    file.write(saveData::toJson(save), &save.extra);
+}
+}  // namespace
+
 bool saveGame() {
     save.totalDistance = std::floor(save.totalDistance);
-    return file.write(saveData::toJson(save), &save.extra);
+    return file.writeAndWait(saveData::toJson(save), &save.extra);
 }
 
 void resetSaveData() { save = saveData::defaults(); }
@@ -100,7 +111,7 @@ void setLevelComplete(int n, int deaths, const CollectedData& collected) {
     if (n == 0) {
         // Replaying the level after the tutorial never takes progress back.
         save.unlockedLevel = std::max(save.unlockedLevel, 1);
-        saveGame();
+        queueSave();
         return;
     }
     setUnlocked();
@@ -108,7 +119,7 @@ void setLevelComplete(int n, int deaths, const CollectedData& collected) {
     // A replay merges into what is stored: it never takes a letter, the orb
     // or a better death count back.
     saveData::mergeCompletion(*save.level(n), deaths, collected);
-    saveGame();
+    queueSave();
     achievementManager::levelComplete(n);
 }
 
@@ -124,7 +135,7 @@ void setHighScore(const std::string& mode, double score) {
     }
     eng::gamenet::submitScore(LEADERBOARDS[pos], s);
     achievementManager::checkEndScore(s);
-    saveGame();
+    queueSave();
 }
 
 const std::array<int, NUM_TOP_SCORES>* getHighScores(const std::string& mode) {
@@ -185,7 +196,7 @@ void addDeath() {
     if (!inGame()) return;
     if (save.totalDeaths < MAX_SCORE) ++save.totalDeaths;
     achievementManager::checkDeath(save.totalDeaths);
-    saveGame();
+    queueSave();
 }
 
 bool hasPlayedAllModes() {
@@ -202,7 +213,7 @@ void unlockAchievement(int index) {
 
 void setRateItShown() {
     save.rateItShown = true;
-    saveGame();
+    queueSave();
 }
 
 bool hasShownRateIt() { return save.rateItShown; }
@@ -274,7 +285,7 @@ bool isModeRevealed(int i) {
 void setModeRevealed(int i) {
     if (i < 1 || i > NUM_SCORE_MODES) return;
     save.modeRevealed[i - 1] = 1;
-    saveGame();
+    queueSave();
 }
 
 bool isCutsceneRevealed(int i) { return i >= 1 && i <= NUM_CUTSCENE_FLAGS && save.cutscene[i - 1] == 1; }
@@ -282,7 +293,7 @@ bool isCutsceneRevealed(int i) { return i >= 1 && i <= NUM_CUTSCENE_FLAGS && sav
 void setCutsceneRevealed(int i) {
     if (i < 1 || i > NUM_CUTSCENE_FLAGS) return;
     save.cutscene[i - 1] = 1;
-    saveGame();
+    queueSave();
 }
 
 void setLevelLink(const LevelLink& l) {

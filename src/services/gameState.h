@@ -19,10 +19,12 @@ namespace gameState {
 // Reads "saveFile" from the documents folder; never writes.
 void loadGame();
 // Floors the lifetime distance and writes the whole record to "saveFile"
-// (through "saveFile.tmp", so the old file survives any failure). A file that
-// could not be read at load is first moved aside to "saveFile.corrupt".
-// Answers whether the file was written; on failure the record stays as it is
-// and the next save writes it.
+// (through "saveFile.tmp", so the old file survives any failure), waiting
+// until it is written. A file that could not be read whole at load is first
+// kept aside as "saveFile.corrupt". Answers whether the file was written; on
+// failure the record stays as it is and the next save writes it. The saves
+// the module makes by itself (completions, scores, deaths, flags) go to the
+// files' writer instead and reach the disk after the frame.
 bool saveGame();
 // The record back to its defaults (callers save).
 void resetSaveData();

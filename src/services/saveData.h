@@ -5,6 +5,7 @@
 // form, holds number k + 1. In memory the same holds for the arrays below;
 // a story level's entries are reached only through SaveData::level(n).
 #include <array>
+#include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -62,9 +63,12 @@ SaveData defaults();
 // A decoded "saveFile" object that carries a numeric version of 3 or more.
 // Each known key is checked on its own and only a bad key falls back: numbers
 // are floored and clamped, lists padded or cut to their length, entries of the
-// wrong type take the default, top tables are kept sorted highest first.
-// Unknown keys go to `extra`. Lists may also come as objects keyed "1", "2"...
-SaveData fromJson(const nlohmann::json& object);
+// wrong type take the default, top tables are sorted highest first and then
+// cut to the best ten. Unknown keys go to `extra`. Lists may also come as
+// objects keyed "1", "2"... `lost` gets the name of every key where a value
+// read was replaced, changed or dropped (what is absent or null and a list's
+// order are no loss).
+SaveData fromJson(const nlohmann::json& object, std::vector<std::string>* lost = nullptr);
 
 // The whole record as one JSON object (unknown keys included).
 nlohmann::json toJson(const SaveData& data);

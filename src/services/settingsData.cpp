@@ -8,11 +8,15 @@ using nlohmann::json;
 namespace settingsData {
 namespace {
 
-double volumeOf(const json& object, const char* key) {
+double volumeOf(const json& object, const char* key, std::vector<std::string>* lost) {
     auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) return 1;
-    double v = it->get<double>();
-    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1;
+    if (it == object.end() || it->is_null()) return 1;
+    double v = it->is_number() ? it->get<double>() : 1;
+    if (!it->is_number() || !(v >= 0 && v <= 1)) {
+        if (lost) lost->push_back(key);
+        return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1;
+    }
+    return v;
 }
 
 json number(double v) {
@@ -24,7 +28,7 @@ json number(double v) {
 
 SettingsData defaults() { return SettingsData{}; }
 
-SettingsData fromJson(const json& object) {
+SettingsData fromJson(const json& object, std::vector<std::string>* lost) {
     SettingsData s;
     if (!object.is_object()) return s;
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -32,12 +36,24 @@ SettingsData fromJson(const json& object) {
         if (k != "version" && k != "musicVolume" && k != "soundVolume" && k != "swapControls") s.extra[k] = it.value();
     }
     auto version = object.find("version");
-    if (version == object.end() || version->is_null()) return s;  // defaults, other keys kept
+    if (version == object.end() || version->is_null()) {
+        // Defaults, other keys kept: a setting it held that differs is lost.
+        if (lost) {
+            const json written = toJson(s);
+            for (const char* k : {"musicVolume", "soundVolume", "swapControls"}) {
+                auto it = object.find(k);
+                if (it != object.end() && !it->is_null() && *it != written[k]) lost->push_back(k);
+            }
+        }
+        return s;
+    }
     // Any version is accepted; one that is not a number is written as this one.
     if (version->is_number()) s.version = version->get<double>();
-    s.musicVolume = volumeOf(object, "musicVolume");
-    s.soundVolume = volumeOf(object, "soundVolume");
+    else if (lost) lost->push_back("version");
+    s.musicVolume = volumeOf(object, "musicVolume", lost);
+    s.soundVolume = volumeOf(object, "soundVolume", lost);
     auto swap = object.find("swapControls");
+    if (swap != object.end() && !swap->is_null() && !swap->is_boolean() && lost) lost->push_back("swapControls");
     s.swapControls = swap != object.end() && swap->is_boolean() && swap->get<bool>();
     return s;
 }

@@ -13,6 +13,7 @@
 #include "engine/Files.h"
 #include "engine/GameNet.h"
 #include "engine/Harness.h"
+#include "engine/Log.h"
 #include "engine/Native.h"
 #include "engine/ServiceSettings.h"
 #include "engine/Services.h"
@@ -314,6 +315,104 @@ TEST(GameNet, LocalBackendKeepsProgressAndBestScoresAndShowsTheViews) {
         EXPECT_FALSE(t.of(ev).empty()) << ev;
     EXPECT_TRUE(t.of("net.progress")[2]["pct"].is_null());
     EXPECT_EQ(t.of("net.score")[0]["category"], "LEADERBOARD_RANDOM");
+}
+
+// The local platform's file as a player's disk may hold it: a value of the
+// wrong type is that value's default (nothing throws), every other value is
+// read, and before the file is first written again it is kept aside as it
+// was, with one line.
+TEST(GameNet, AWrongTypedStoreIsReadWithDefaultsAndKeptAside) {
+    struct Case {
+        const char* what;
+        std::string file;
+        gamenet::AchievementState story;  // what ID_STORY_1 reads as
+        std::string line;                 // the one line ("" for none)
+    };
+    const std::string tail = R"(, "ID_MARATHON": {"completed": false, "percent": 40}}, "scores": {"LEADERBOARD_RANDOM": 1200}, "mine": [1]})";
+    const std::string head = R"({"achievements": {"ID_STORY_1": )";
+    const std::string kept = "; the file is kept as gamenet.json.corrupt";
+    const std::vector<Case> cases = {
+        {"completed 1", head + R"({"completed": 1, "percent": 100})" + tail, {false, 100},
+         "ERROR: gamenet.json: unreadable values replaced (ID_STORY_1.completed)" + kept},
+        {"completed yes", head + R"({"completed": "yes", "percent": 100})" + tail, {false, 100},
+         "ERROR: gamenet.json: unreadable values replaced (ID_STORY_1.completed)" + kept},
+        {"completed null", head + R"({"completed": null, "percent": 100})" + tail, {false, 100},
+         "ERROR: gamenet.json: unreadable values replaced (ID_STORY_1.completed)" + kept},
+        {"percent ten", head + R"({"completed": true, "percent": "ten"})" + tail, {true, 0},
+         "ERROR: gamenet.json: unreadable values replaced (ID_STORY_1.percent)" + kept},
+        {"entry not a record", head + R"(7)" + tail, {false, 0},
+         "ERROR: gamenet.json: unreadable values replaced (ID_STORY_1)" + kept},
+        {"percent out of range", head + R"({"completed": true, "percent": 1e999})" + tail, {true, 0},
+         "ERROR: gamenet.json: unreadable values replaced (1 number out of range)" + kept},
+        {"a clean file", head + R"({"completed": true, "percent": 100})" + tail, {true, 100}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        gamenet::useBackend(gamenet::Backend::Local);
+        std::ofstream(h.documents() + "/gamenet.json") << c.file;
+        log::startCapture();
+        gamenet::AchievementStates list;
+        gamenet::loadAchievementStates([&](const gamenet::AchievementStates& l) { list = l; });
+        h.frame();
+        EXPECT_EQ(list["ID_STORY_1"].completed, c.story.completed);
+        EXPECT_EQ(list["ID_STORY_1"].percent, c.story.percent);
+        EXPECT_EQ(list["ID_MARATHON"].percent, 40);
+        gamenet::submitScore("LEADERBOARD_SPEED", 50);
+        h.frames(2);
+        std::vector<std::string> expected;
+        if (!c.line.empty()) expected.push_back(c.line);
+        EXPECT_EQ(log::stopCapture(), expected);
+        auto written = nlohmann::json::parse(*files::readFile("gamenet.json", files::Root::Documents));
+        EXPECT_EQ(written["scores"], nlohmann::json({{"LEADERBOARD_RANDOM", 1200}, {"LEADERBOARD_SPEED", 50}}));
+        EXPECT_EQ(written["mine"], nlohmann::json({1}));
+        EXPECT_EQ(written["achievements"]["ID_MARATHON"]["percent"], 40);
+        auto aside = files::readFile("gamenet.json.corrupt", files::Root::Documents);
+        if (c.line.empty()) {
+            EXPECT_FALSE(aside);
+        } else {
+            ASSERT_TRUE(aside);
+            EXPECT_EQ(*aside, c.file);
+        }
+    }
+}
+
+// A file that cannot be read at all is kept aside, with its line, before
+// the platform's first write replaces it.
+TEST(GameNet, AnUnreadableStoreIsKeptAsideBeforeItIsReplaced) {
+    for (const std::string bad : {std::string("{\"achievements\": {"), std::string("[1, 2]"), std::string("\x01garbage")}) {
+        SCOPED_TRACE(bad);
+        test::Harness h;
+        gamenet::useBackend(gamenet::Backend::Local);
+        std::ofstream(h.documents() + "/gamenet.json") << bad;
+        log::startCapture();
+        gamenet::unlockAchievement("ID_STORY_1", std::nullopt, true, {});
+        h.frames(2);
+        EXPECT_EQ(log::stopCapture(), (std::vector<std::string>{"ERROR: gamenet.json cannot be read: it is kept as "
+                                                                 "gamenet.json.corrupt and the platform starts afresh"}));
+        EXPECT_EQ(*files::readFile("gamenet.json.corrupt", files::Root::Documents), bad);
+        auto written = nlohmann::json::parse(*files::readFile("gamenet.json", files::Root::Documents));
+        EXPECT_EQ(written["achievements"]["ID_STORY_1"]["completed"], true);
+    }
+}
+
+// At a level's end the game reports a dozen achievements in one frame: the
+// platform's file is written once for all of them, off the frame loop.
+TEST(GameNet, ManyReportsInAFrameAreOneWriteOfTheStore) {
+    test::Harness h;
+    gamenet::useBackend(gamenet::Backend::Local);
+    files::waitWrites();
+    const auto before = files::writeStats();
+    for (int i = 0; i < 12; ++i) gamenet::unlockAchievement("ID_" + std::to_string(i), 10.0 * i, true, {});
+    gamenet::submitScore("LEADERBOARD_RANDOM", 300);
+    h.frame();  // the replies, and the write handed over
+    files::waitWrites();
+    const auto after = files::writeStats();
+    EXPECT_EQ(after.onWriterThread - before.onWriterThread, 1);
+    EXPECT_EQ(after.onCallerThread, before.onCallerThread);
+    auto written = nlohmann::json::parse(*files::readFile("gamenet.json", files::Root::Documents));
+    EXPECT_EQ(written["achievements"].size(), 12u);
+    EXPECT_EQ(written["scores"]["LEADERBOARD_RANDOM"], 300);
 }
 
 TEST(GameNet, FakeRecordsRequestsAndDeliversInjectedRepliesNextFrame) {

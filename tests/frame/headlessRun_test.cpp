@@ -146,3 +146,28 @@ TEST(HeadlessRun, StoryPageStartsAStoryLevelAndPauseQuitReturnsToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files in the documents folder that hold values of the wrong type, as a
+// player's disk may: the game starts and plays as with good ones, and says
+// once for each file what it replaced.
+TEST(HeadlessRun, WrongTypedFilesInTheDocumentsFolderDoNotStopTheStart) {
+    std::string dir = eng::test::makeTempDir("kivexe-frame-docs");
+    std::filesystem::create_directories(dir + "/docs");
+    std::ofstream(dir + "/docs/gamenet.json") << R"({"achievements": {"ID_STORY_1": {"completed": 1, "percent": "ten"}}})";
+    std::ofstream(dir + "/docs/settings") << R"({"version": 2, "soundVolume": "0.6"})";
+    std::ofstream(dir + "/docs/saveFile") << R"({"version": 3, "unlockedLevel": "30"})";
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KIVEXE_BINARY +
+                      "' --headless --size 240x160 --seed 5 --documents '" + dir + "/docs' --frames 200 " +
+                      "--request level modeRandom >'" + dir + "/out.txt' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream out(dir + "/out.txt");
+    std::vector<std::string> replaced;
+    for (std::string l; std::getline(out, l);)
+        if (l.find("unreadable values replaced") != std::string::npos) replaced.push_back(l.substr(0, l.find(':', 7)));
+    EXPECT_EQ(replaced, (std::vector<std::string>{"ERROR: saveFile", "ERROR: settings", "ERROR: gamenet.json"}));
+    eng::test::removeTree(dir);
+}
+
+}  // namespace

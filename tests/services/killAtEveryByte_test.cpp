@@ -26,21 +26,30 @@ struct Subject {
     std::function<bool()> save;  // the record in memory, written again
 };
 
+// Each change goes to the files' writer; the subject waits until it is through.
 std::vector<Subject> subjects() {
     return {
         {"saveFile",
          [] {
              gameState::resetModule();
              gameState::setLevelComplete(3, 2, CollectedData{{1, 2, 1, 2, 1, 2}, 1});
+             eng::files::waitWrites();
          },
-         [] { gameState::setLevelComplete(4, 0, CollectedData{{2, 2, 0, 0, 1, 1}, 0}); },
+         [] {
+             gameState::setLevelComplete(4, 0, CollectedData{{2, 2, 0, 0, 1, 1}, 0});
+             eng::files::waitWrites();
+         },
          [] { return gameState::saveGame(); }},
         {"settings",
          [] {
              gameSettings::resetModule();
              gameSettings::setMusicVolume(0.25);
+             eng::files::waitWrites();
          },
-         [] { gameSettings::setSwapControls(true); },
+         [] {
+             gameSettings::setSwapControls(true);
+             eng::files::waitWrites();
+         },
          [] { return gameSettings::saveSettings(); }},
     };
 }

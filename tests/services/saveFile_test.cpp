@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <functional>
+#include <regex>
 #include "engine/Log.h"
 #include "services/saveTestSupport.h"
 
@@ -106,7 +108,13 @@ TEST_F(SaveFile, UnusableFilesAreKeptAsideAndTheDefaultsLoad) {
 
 TEST_F(SaveFile, KeysOfTheWrongTypeOrLengthAreRepairedOneByOne) {
     put("saveFile", fixture("bad_types.json"));
+    eng::log::startCapture();
     gameState::loadGame();
+    // One line names every key whose value was replaced; the others are read.
+    EXPECT_EQ(eng::log::stopCapture(),
+              (std::vector<std::string>{"ERROR: saveFile: unreadable values replaced by their defaults (unlockedLevel, "
+                                        "numDeaths, collectedData, highScores, achievements, cutscene, totalDistance, "
+                                        "totalDeaths, rateItShown); the file is kept as saveFile.corrupt"}));
     const SaveData& d = gameState::data();
     EXPECT_EQ(d.unlockedLevel, 0);  // a string
     EXPECT_EQ(gameState::getNumDeaths(0), -1);          // no slot
@@ -152,8 +160,111 @@ TEST_F(SaveFile, KeysOfTheWrongTypeOrLengthAreRepairedOneByOne) {
     EXPECT_EQ(written["numDeaths"].size(), 100u);
     EXPECT_EQ(written["collectedData"].size(), 100u);
     EXPECT_EQ(written["extra"], json({1}));
-    EXPECT_FALSE(fileExists(path("saveFile.corrupt")));
+    EXPECT_EQ(text("saveFile.corrupt"), fixture("bad_types.json"));
     EXPECT_EQ(saveData::toJson(saveData::fromJson(written)), written);
+}
+
+// A value of the wrong type in a save that is otherwise whole: that key takes
+// its default, every other key is read, and the file as it was is kept
+// aside at the next write, with one line at load.
+TEST_F(SaveFile, AWrongTypedValueIsKeptAsideAndTheRestOfTheSaveIsRead) {
+    struct Case {
+        const char* key;
+        json value;
+        std::function<void()> check;  // what the key reads as
+    };
+    const std::vector<Case> cases = {
+        {"unlockedLevel", "30", [] { EXPECT_EQ(gameState::getUnlockedLevel(), 0); }},
+        {"modeRevealed", json::parse(R"([true, "1", 2, 1])"),
+         [] { EXPECT_EQ(gameState::data().modeRevealed, (std::array<int, 6>{0, 0, 0, 1, 0, 0})); }},
+        {"rateItShown", 1, [] { EXPECT_FALSE(gameState::hasShownRateIt()); }},
+        {"totalDeaths", -4, [] { EXPECT_EQ(gameState::data().totalDeaths, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        gameState::resetModule();
+        ::unlink(path("saveFile.corrupt").c_str());
+        json file = json::parse(fixture("after_completions.json"));
+        file[c.key] = c.value;
+        put("saveFile", file.dump());
+        eng::log::startCapture();
+        gameState::loadGame();
+        EXPECT_EQ(eng::log::stopCapture(),
+                  (std::vector<std::string>{std::string("ERROR: saveFile: unreadable values replaced by their defaults (") +
+                                            c.key + "); the file is kept as saveFile.corrupt"}));
+        c.check();
+        if (std::string(c.key) != "unlockedLevel") EXPECT_EQ(gameState::getUnlockedLevel(), 11);
+        EXPECT_EQ(gameState::getNumDeaths(10), 0);
+        EXPECT_EQ((*gameState::getHighScores("modeGravity"))[0], 123);
+        EXPECT_FALSE(fileExists(path("saveFile.corrupt"))) << "nothing is written at load";
+
+        gameState::setModeRevealed(6);
+        EXPECT_EQ(text("saveFile.corrupt"), file.dump());
+        EXPECT_EQ(fileJson("saveFile")["numDeaths"][9], 0);
+    }
+}
+
+// A top table longer than ten is sorted before it is cut: the ten best stay.
+TEST_F(SaveFile, ATopTableLongerThanTenKeepsItsTenBest) {
+    struct Case {
+        json table;
+        std::array<int, 10> kept;
+        bool lost;  // a real score dropped (zeros are empty places)
+    };
+    const std::vector<Case> cases = {
+        {json::parse("[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5000, 6000]"), {6000, 5000}, false},
+        {json::parse("[1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]"), {12, 11, 10, 9, 8, 7, 6, 5, 4, 3}, true},
+        {json::parse(R"({"12": 700, "1": 5, "11": 0})"), {700, 5}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.dump());
+        gameState::resetModule();
+        json file = json::parse(fixture("after_completions.json"));
+        file["highScores"][0] = c.table;
+        put("saveFile", file.dump());
+        eng::log::startCapture();
+        gameState::loadGame();
+        EXPECT_EQ(eng::log::stopCapture().size(), c.lost ? 1u : 0u);
+        EXPECT_EQ(*gameState::getHighScores("modeRandom"), c.kept);
+        EXPECT_EQ((*gameState::getHighScores("modeGravity"))[0], 123);
+    }
+}
+
+// A number the reader cannot hold (1e999) no longer hides the whole save:
+// the number is dropped, every key the game uses is read, and the file as it
+// was is kept aside with one line.
+TEST_F(SaveFile, ANumberOutOfRangeIsDroppedNotTheSave) {
+    const std::string whole = fixture("after_completions.json");
+    struct Case {
+        const char* what;
+        std::string file;
+        double distance;
+    };
+    const std::vector<Case> cases = {
+        {"an unknown key", whole.substr(0, whole.rfind('}')) + ", \"x\": 1e999}", 100},
+        {"deep in an unknown key", whole.substr(0, whole.rfind('}')) + ", \"x\": {\"y\": [1, -1e999]}}", 100},
+        {"a key the game uses", std::regex_replace(whole, std::regex("\"totalDistance\": 100"), "\"totalDistance\": 1e999"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameState::resetModule();
+        ::unlink(path("saveFile.corrupt").c_str());
+        put("saveFile", c.file);
+        eng::log::startCapture();
+        gameState::loadGame();
+        const auto lines = eng::log::stopCapture();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("1 number out of range"), std::string::npos) << lines[0];
+        EXPECT_EQ(gameState::getUnlockedLevel(), 11);
+        EXPECT_EQ(gameState::getNumDeaths(1), 2);
+        EXPECT_EQ((*gameState::getHighScores("modeGravity"))[0], 123);
+        EXPECT_DOUBLE_EQ(gameState::data().totalDistance, c.distance);
+        ASSERT_TRUE(gameState::saveGame());
+        EXPECT_EQ(text("saveFile.corrupt"), c.file);
+        json written = fileJson("saveFile");
+        EXPECT_EQ(written["unlockedLevel"], 11);
+        if (written.contains("x")) EXPECT_EQ(written["x"], json::parse(R"({"y": [1, null]})"));
+    }
 }
 
 // Lists are 1-based in the game: element k of a JSON list holds number k + 1.
@@ -275,6 +386,7 @@ TEST_F(SaveFile, AWriteCutShortByAFileSizeLimitLeavesTheOldFile) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     eng::log::startCapture();
     gameState::setLevelComplete(1, 4, CollectedData{{1, 1, 1, 1, 1, 1}, 1});
+    eng::files::waitWrites();
     bool written = gameState::saveGame();
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::signal(SIGXFSZ, oldHandler);
@@ -305,6 +417,7 @@ TEST_F(SaveFile, ADirectoryInThePlaceOfTheFileFailsTheWriteWithOneLine) {
         ASSERT_EQ(::mkdir(path(std::string(blocked) + "/inside").c_str(), 0755), 0);
         eng::log::startCapture();
         gameState::setLevelComplete(0, 0, {});
+        eng::files::waitWrites();
         EXPECT_EQ(eng::log::stopCapture(), (std::vector<std::string>{"ERROR: cannot write saveFile"}));
         EXPECT_EQ(gameState::getUnlockedLevel(), 1);
         ASSERT_EQ(::rmdir(path(std::string(blocked) + "/inside").c_str()), 0);
@@ -312,6 +425,7 @@ TEST_F(SaveFile, ADirectoryInThePlaceOfTheFileFailsTheWriteWithOneLine) {
 
         eng::log::startCapture();
         gameState::setRateItShown();
+        eng::files::waitWrites();
         EXPECT_TRUE(eng::log::stopCapture().empty());
         EXPECT_EQ(fileJson("saveFile")["unlockedLevel"], 1);
         EXPECT_EQ(fileJson("saveFile")["rateItShown"], true);
@@ -334,6 +448,7 @@ TEST_F(SaveFile, AProcessKilledMidWriteLeavesTheOldFile) {
         small.rlim_cur = 512;
         ::setrlimit(RLIMIT_FSIZE, &small);
         gameState::setLevelComplete(7, 1, {});
+        eng::files::waitWrites();
         ::_exit(0);
     }
     int status = 0;
@@ -357,9 +472,10 @@ TEST_F(SaveFile, AReadOnlyFolderSkipsTheWriteUntilItIsWritableAgain) {
         gameState::setHighScore("modeRandom", 2500);
         gameState::addDistance(12.5);
         gameState::addDeath();
+        eng::files::waitWrites();  // the two saves of one frame are one write
         EXPECT_FALSE(gameState::saveGame());
         // Each failed write says so once, naming the file.
-        EXPECT_EQ(eng::log::stopCapture(), std::vector<std::string>(3, "ERROR: cannot write saveFile"));
+        EXPECT_EQ(eng::log::stopCapture(), std::vector<std::string>(2, "ERROR: cannot write saveFile"));
         EXPECT_EQ(text("saveFile"), before);
         EXPECT_EQ((*gameState::getHighScores("modeRandom"))[0], 2500);
     }
@@ -436,9 +552,13 @@ TEST_F(SaveFile, WhatIsWrittenReadsBackEqual) {
         const std::string first = text("saveFile");
         EXPECT_LE(first.size(), bound);
         const json inMemory = saveData::toJson(gameState::data());
+        ::unlink(path("saveFile.corrupt").c_str());
 
+        // What the game wrote it reads whole: nothing replaced, nothing kept aside.
         gameState::resetModule();
+        eng::log::startCapture();
         gameState::loadGame();
+        EXPECT_TRUE(eng::log::stopCapture().empty());
         EXPECT_EQ(saveData::toJson(gameState::data()), inMemory);
         ASSERT_TRUE(gameState::saveGame());
         EXPECT_EQ(text("saveFile"), first);

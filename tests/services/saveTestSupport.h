@@ -86,7 +86,9 @@ public:
     }
 };
 
+// What is on the disk: the writes the game queued are through first.
 inline std::string readText(const std::string& path) {
+    eng::files::waitWrites();
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -94,6 +96,7 @@ inline std::string readText(const std::string& path) {
 }
 
 inline bool fileExists(const std::string& path) {
+    eng::files::waitWrites();
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }

@@ -29,7 +29,8 @@ TEST_F(Settings, ARecordWithoutAVersionGetsTheDefaultsAndKeepsItsOtherKeys) {
     gameSettings::setSwapControls(true);
     EXPECT_EQ(fileJson("settings"),
               json({{"version", 2}, {"musicVolume", 1}, {"soundVolume", 1}, {"swapControls", true}, {"windowScale", 2}}));
-    EXPECT_FALSE(fileExists(path("settings.corrupt")));
+    // The volumes it held were replaced: the file as it was is kept.
+    EXPECT_EQ(text("settings.corrupt"), fixture("settings_no_version.json"));
 }
 
 TEST_F(Settings, ValuesOfTheWrongTypeOrRangeAreRepaired) {
@@ -98,6 +99,25 @@ TEST_F(Settings, AnUnknownKeyThatWouldOverflowTheFileIsDroppedWithOneLine) {
               json({{"version", 2}, {"musicVolume", 0.5}, {"soundVolume", 1}, {"swapControls", true}, {"kept", "yes"}}));
 }
 
+// A setting of the wrong type is its default; the others are read, and the
+// file as it was is kept aside at the next write, with one line at load.
+TEST_F(Settings, AWrongTypedSettingIsKeptAsideAndTheOthersAreRead) {
+    const std::string file = R"({"version": 2, "musicVolume": 0.4, "soundVolume": "0.6", "swapControls": true, "mine": 1})";
+    put("settings", file);
+    eng::log::startCapture();
+    gameSettings::loadSettings();
+    EXPECT_EQ(eng::log::stopCapture(),
+              (std::vector<std::string>{"ERROR: settings: unreadable values replaced by their defaults (soundVolume); the "
+                                        "file is kept as settings.corrupt"}));
+    EXPECT_DOUBLE_EQ(gameSettings::getSoundVolume(), 1);
+    EXPECT_DOUBLE_EQ(gameSettings::getMusicVolume(), 0.4);
+    EXPECT_TRUE(gameSettings::isSwapControls());
+    gameSettings::setSwapControls(false);
+    EXPECT_EQ(text("settings.corrupt"), file);
+    EXPECT_EQ(fileJson("settings"),
+              json({{"version", 2}, {"musicVolume", 0.4}, {"soundVolume", 1}, {"swapControls", false}, {"mine", 1}}));
+}
+
 TEST_F(Settings, EverySetterWritesTheWholeRecordThenAppliesTheVolume) {
     gameSettings::loadSettings();
     std::vector<std::string> applied;
@@ -119,11 +139,13 @@ TEST_F(Settings, EverySetterWritesTheWholeRecordThenAppliesTheVolume) {
 TEST_F(Settings, AReadOnlyFolderSkipsTheWriteUntilTheNextChange) {
     gameSettings::loadSettings();
     gameSettings::setSwapControls(true);
+    eng::files::waitWrites();  // the frame's write is through
     {
         ReadOnlyFolder readOnly(docs);
         if (readOnly.stillWritable()) GTEST_SKIP() << "cannot make a folder read-only here";
         eng::log::startCapture();
         gameSettings::setMusicVolume(0.3);
+        eng::files::waitWrites();
         EXPECT_EQ(eng::log::stopCapture(), (std::vector<std::string>{"ERROR: cannot write settings"}));
         EXPECT_EQ(fileJson("settings")["musicVolume"], 1);
         EXPECT_DOUBLE_EQ(gameSettings::getMusicVolume(), 0.3);
