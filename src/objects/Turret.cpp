@@ -37,11 +37,14 @@ void Turret::init() {
     const double postValue = properties.number("post", kDefaultPost);
     if (!properties.has("post") || postValue != 0) {
         const double height = properties.has("post") ? postValue + 2 : kDefaultPost;
-        post = pooledArt::borrow(postKey(properties.has("post") ? postValue : kDefaultPost));
+        post = pooledArt::borrow(postKey(height));
         if (post) {
+            // Hung by its top centre, as a laser hangs its pole; the pooled
+            // pole comes with whatever reference point its last user gave it.
+            post->setReferencePoint(eng::RefPoint::TopCenter);
             post->setHeight(height);
             const bool up = properties.name("direction") == "up";
-            pooledArt::place(post, cx(), up ? cy() - height / 2 : cy() + height / 2, true);
+            pooledArt::place(post, cx(), up ? cy() - height : cy(), true);
             level::addObject(post, 1);
         }
     }

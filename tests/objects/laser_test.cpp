@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "laserWorld.h"
+#include "objects/Turret.h"
 
 using namespace beams;
 
@@ -204,6 +205,47 @@ TEST(Laser, BuildsItsPoleAndSpawnOffsetFromTheRecord) {
     EXPECT_NEAR(right.body()->x, 400, 1e-9);
     EXPECT_NEAR(right.body()->width, 216, 1e-9);
     right.clean();
+}
+
+// A turret's pole is a laser's: the class by its shown height, hung from the
+// gun by its top centre (or standing on it, "up"), whatever reference point
+// the pooled pole was given by the laser that had it last.
+TEST(Laser, ATurretHangsItsPoleAsALaserDoesFromAPoleALaserGaveBack) {
+    World w;
+    const struct {
+        std::vector<std::pair<std::string, MapValue>> keys;
+        const char* pole;  // nullptr: none
+        double height, top;
+    } poles[] = {
+        {{{"angle", 0.0}, {"post", 98.0}}, "post2", 100, 40},
+        {{{"angle", 0.0}, {"post", 80.0}}, "post1", 82, 40},
+        {{{"angle", 0.0}}, "post4", 360, 40},
+        {{{"angle", 0.0}, {"post", 0.0}}, nullptr, 0, 0},
+        {{{"angle", 0.0}, {"post", 50.0}, {"direction", std::string("up")}}, "post1", 52, -12},
+    };
+    for (const auto& c : poles) {
+        SCOPED_TRACE(c.pole ? c.pole : "none");
+        if (c.pole) {
+            // The pole the turret borrows next was a laser's.
+            Laser l(rec("Laser", 292, 32, 16, 16, {{"angle", 0.0}, {"post", c.height - 2}}));
+            l.init();
+            ASSERT_EQ(spriteManager::poolName(l.post.get()), c.pole);
+            l.clean();
+        }
+        Turret t(rec("Turret", 292, 32, 16, 16, c.keys), false);
+        t.init();
+        if (!c.pole) {
+            EXPECT_FALSE(t.post);
+        } else {
+            ASSERT_TRUE(t.post);
+            EXPECT_EQ(spriteManager::poolName(t.post.get()), c.pole);
+            EXPECT_NEAR(t.post->height(), c.height, 1e-9);
+            EXPECT_NEAR(t.post->contentBounds().yMin, c.top, 1e-9);
+            EXPECT_NEAR(t.post->contentBounds().yMax, c.top + c.height, 1e-9);
+            EXPECT_NEAR((t.post->contentBounds().xMin + t.post->contentBounds().xMax) / 2, 300, 1e-9);
+        }
+        t.clean();
+    }
 }
 
 TEST(Laser, RecordsWithoutAngleOrWithOneColourLengthGetADefaultAndOneErrorLine) {
