@@ -1,4 +1,6 @@
 #include "backgrounds/bgCityscape.h"
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "frame/global.h"
@@ -35,13 +37,20 @@ const std::vector<std::string> kPreloadIntro = {
 
 Parallax scene;
 
-const PieceRow kCity[] = {
+const PieceRow kSkyline[] = {
     {"sprites/bg/city/city_bkg.png", 720, 388.5, 1, 720},
     {"sprites/bg/city/city_bkg.png", 720, 388.5, 1, std::nullopt},
-    {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180},
-    {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180},
-    {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180},
-    {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180},
+};
+// Layer 2: a row of one building every 180 units, as long as its wrap width.
+// A passed building comes back from beyond the right edge only when the row
+// is longer than the visible width and one building: four buildings (720)
+// at 3:2 and 4:3, five at 16:9.
+const PieceRow kRowBuilding = {"sprites/bg/city/building_1.png", 171, 129.5, 2, 180};
+int rowBuildings() {
+    return std::max(4, static_cast<int>(std::ceil((global::MAX_WIDTH + kRowBuilding.w) / *kRowBuilding.advance)));
+}
+// Layers 3 to 7.
+const PieceRow kNearer[] = {
     {"sprites/bg/city/building_2.png", 62.5, 195, 3, 500},
     {"sprites/bg/city/building_4.png", 287, 195, 4, 500},
     {"sprites/bg/city/building_4.png", 287, 195, 4, 500},
@@ -73,7 +82,7 @@ void init(bool arg, double /*levelOffset*/) {
     scene.begin({.multiJump = false, .retires = true},
                 {
                     {0.04, 2 * 720.0, FAR_LEFT, ALL_DEVICE_BOTTOM},
-                    {0.06, 720, FAR_LEFT, ALL_DEVICE_BOTTOM},
+                    {0.06, rowBuildings() * *kRowBuilding.advance, FAR_LEFT, ALL_DEVICE_BOTTOM},
                     {0.08, 680, 500, ALL_DEVICE_BOTTOM},
                     {0.1, 1000, FAR_LEFT, ALL_DEVICE_BOTTOM},
                     {0.14, 1000, FAR_RIGHT + 200, ALL_DEVICE_BOTTOM},
@@ -82,7 +91,9 @@ void init(bool arg, double /*levelOffset*/) {
                     {1, 0, FAR_LEFT, ALL_DEVICE_BOTTOM},  // the intro strip
                 });
     scene.makeBackdrop("sprites/bg/stars.png");
-    scene.createObjects(kCity);
+    scene.createObjects(kSkyline);
+    for (int i = 0; i < rowBuildings(); ++i) scene.createObjects({&kRowBuilding, 1});
+    scene.createObjects(kNearer);
     if (arg) makeIntroStrip();
     startLevel();
     setCheckpoint();

@@ -146,6 +146,38 @@ TEST_F(Backgrounds, EdgesAreExactAndAPieceJumpsOncePerUpdate) {
     EXPECT_DOUBLE_EQ(row[1]->x, x0 + 720);
 }
 
+// A passed piece comes back from beyond the right edge at every aspect: in
+// the update it shows, it was outside the screen before it moved.
+TEST_F(Backgrounds, APassedPieceComesBackFromBeyondTheRightEdgeAtEveryAspect) {
+    for (const double aspect : {4.0 / 3, 1.5, 16.0 / 9}) {
+        global::initFor(aspect);
+        for (const char* name : {"bgCityscape", "bgIndustrial", "bgInnerIndustrial"}) {
+            SCOPED_TRACE(std::string(name) + " at aspect " + std::to_string(aspect));
+            open(name);
+            const Parallax& s = std::string(name) == "bgCityscape"    ? bgCityscape::scenery()
+                                : std::string(name) == "bgIndustrial" ? bgIndustrial::scenery()
+                                                                      : bgInnerIndustrial::scenery();
+            at(0);
+            int entered = 0;
+            for (double x = 0; x <= 60000; x += 330.0 / 60) {
+                std::vector<std::pair<double, bool>> before;
+                for (const BackgroundPiece* p : s.pieces()) before.emplace_back(p->x, p->visible());
+                at(x);
+                for (size_t i = 0; i < before.size(); ++i) {
+                    const BackgroundPiece* p = s.pieces()[i];
+                    if (before[i].second || !p->visible()) continue;
+                    ++entered;
+                    EXPECT_GT(before[i].first, global::FAR_RIGHT)
+                        << "layer " << p->layer << " showed at x " << p->x << ", her x " << x;
+                }
+            }
+            EXPECT_GT(entered, 0);
+            bg->clean();
+        }
+    }
+    bg = nullptr;
+}
+
 TEST_F(Backgrounds, LayersMoveByTheirShareOfHerRun) {
     open("bgIndustrial");
     const Parallax& s = bgIndustrial::scenery();
