@@ -16,6 +16,10 @@ const std::vector<std::string> kPreload = {
 
 Parallax scene;
 
+constexpr int kRooms = 10, kEndTiles = 8;
+constexpr double kEndTileStep = 169;
+constexpr double kOpening = 480 + kRooms * 480;  // the street and the rooms, to the corridor
+
 const PieceRow kPieces[] = {
     {"sprites/bg/intro/city_begin_game.jpg", 1024 * global::UI_SCALE, 604 * global::UI_SCALE, 1, 480},
 };
@@ -24,12 +28,19 @@ const PieceRow kPieces[] = {
 
 void init(bool /*arg*/, double /*levelOffset*/) {
     using namespace global;
-    // One layer that moves with the level; a passed piece goes far ahead, out of the tutorial's reach.
-    scene.begin({.singleWalk = true}, {{1, 10000, FAR_LEFT, ALL_DEVICE_BOTTOM}});
+    // Both layers move with the level. The opening (the street and the
+    // danger rooms): a passed piece goes far ahead, out of the tutorial's
+    // reach. The corridor of end tiles after it: a passed tile comes back
+    // behind the last one, so the corridor goes on for as long as she runs,
+    // however long the tutorial's closing scene keeps her running.
+    const double corridorStart = FAR_LEFT + kOpening;
+    scene.begin({.singleWalk = true}, {{1, 10000, FAR_LEFT, ALL_DEVICE_BOTTOM},
+                                       {1, kEndTiles * kEndTileStep, corridorStart, ALL_DEVICE_BOTTOM}});
     scene.createObjects(kPieces);
-    for (int i = 0; i < 10; ++i) scene.createObject("sprites/bg/intro/danger_room.jpg", 480, 360, 1, 480);
-    // Neighbours overlap by one unit.
-    for (int i = 0; i < 8; ++i) scene.createObject("sprites/bg/intro/city_intro_endtile.jpg", 170, 360, 1, 169);
+    for (int i = 0; i < kRooms; ++i) scene.createObject("sprites/bg/intro/danger_room.jpg", 480, 360, 1, 480);
+    // Neighbours overlap by one unit, also where a tile comes back.
+    for (int i = 0; i < kEndTiles; ++i)
+        scene.createObject("sprites/bg/intro/city_intro_endtile.jpg", kEndTileStep + 1, 360, 2, kEndTileStep);
     startLevel();
     setCheckpoint();
     scene.group()->toBack();

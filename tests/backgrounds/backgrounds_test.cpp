@@ -655,3 +655,49 @@ TEST_F(BackgroundInLevel, SceneryIsBehindTheLevelFollowsHerRunAndReturnsToTheChe
 }
 
 }  // namespace
+
+namespace {
+
+// The tutorial played through from start-up (the story answered by the
+// automated test): its backdrop covers the screen's width in every frame of
+// the run, to the frame that asks for story level 0.
+TEST(TutorialBackdrop, CoversTheScreenThroughTheWholeTutorial) {
+    eng::test::Harness h{quiet()};
+    eng::files::setResourceRoot(KIVEXE_RESOURCE_DIR);
+    levelManager::resetForTests();
+    namesManager::reload();
+    objectFactory::registerBuiltInTypes();
+    menuDebug::setAutoTest(true);
+    appMain::start();
+    appMain::setStartRequest(ScreenRequest::level("modeTutorial"));
+    for (int i = 0; i < 3000 && !level::getState(); ++i) h.frame();
+    ASSERT_TRUE(level::getState().has_value());
+    const Parallax& s = bgIntro::scenery();
+    double farthest = 0;
+    int uncovered = 0, frames = 0;
+    for (; frames < 60 * 600 && !appMain::pendingRequest(); ++frames) {
+        h.frame();
+        if (!level::getPlayer()) break;
+        farthest = std::max(farthest, level::getPlayer()->getBody().x);
+        // The visible pieces, left to right, leave no gap on the screen.
+        std::vector<std::pair<double, double>> spans;
+        for (const BackgroundPiece* p : s.pieces())
+            if (p->visible()) spans.emplace_back(p->x, p->right());
+        std::sort(spans.begin(), spans.end());
+        double reach = global::FAR_LEFT;
+        for (const auto& [l, r] : spans)
+            if (l <= reach + 1e-6) reach = std::max(reach, r);
+        if (reach < global::FAR_RIGHT - 1e-6 && uncovered++ == 0)
+            ADD_FAILURE() << "frame " << frames << ": the backdrop ends at screen x " << reach << ", her x "
+                          << level::getPlayer()->getBody().x;
+    }
+    EXPECT_EQ(uncovered, 0);
+    EXPECT_TRUE(appMain::pendingRequest()) << "the tutorial ran to its end in " << frames << " frames, to x " << farthest;
+    menuDebug::setAutoTest(false);
+    level::screen().clean();
+    appMain::stop();
+    spriteManager::clean();
+    levelManager::resetForTests();
+}
+
+}  // namespace
