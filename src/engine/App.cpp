@@ -252,6 +252,8 @@ void deliverScript(long f) {
                                static_cast<int>(std::strtol(l.args[3].c_str(), nullptr, 10)));
         } else if (l.verb == "key") {
             events::queueKey(l.args[0], l.args[1]);
+        } else if (l.verb == "pad") {
+            events::queuePad(l.args[0], l.args[1]);
         } else if (l.verb == "suspend") {
             events::queueSystem("applicationSuspend");
         } else if (l.verb == "resume") {
@@ -287,6 +289,10 @@ void pumpSdl() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
             quit = true;
+            continue;
+        }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && window && input::isFullScreenKey(e.key.keysym)) {
+            setFullScreen(!isFullScreen());
             continue;
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer) {
@@ -370,7 +376,8 @@ bool init(const Config& config) {
     // (the SDL_AUDIODRIVER variable still wins when it is set).
     if (cfg.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     Uint32 subsystems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
-    if (!cfg.headless) subsystems |= SDL_INIT_VIDEO;
+    // Game controllers only with a window: a pad left on a desk must not play a headless run.
+    if (!cfg.headless) subsystems |= SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
     if (SDL_Init(subsystems) != 0) {
         std::fprintf(stderr, "kivexe: SDL_Init failed: %s\n", SDL_GetError());
         return false;
@@ -481,6 +488,7 @@ void shutdown() {
     surface = nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    input::reset();  // closes the game controllers
     trace::close();
     IMG_Quit();
     if (TTF_WasInit()) TTF_Quit();
@@ -499,6 +507,16 @@ long frameNumber() { return frame; }
 double deviceAspect() { return aspect; }
 double contentScale() { return scale; }
 Bounds visibleArea() { return visible; }
+
+bool isFullScreen() { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void setFullScreen(bool on) {
+    if (!window || on == isFullScreen()) return;
+    // The desktop's own mode: no mode switch; the stage is letterboxed into it
+    // through the size change that follows.
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warn(std::string("cannot change to or from full screen: ") + SDL_GetError());
+}
 
 Point windowToContent(double px, double py) {
     const render::View& v = render::active() ? render::view() : view;

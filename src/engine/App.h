@@ -58,6 +58,9 @@ double contentScale();   // pixels per logical unit
 Bounds visibleArea();
 // Window pixels <-> content units.
 Point windowToContent(double px, double py);
+// The window fills the screen (F11 or Alt+Enter toggle it); false headless.
+bool isFullScreen();
+void setFullScreen(bool on);
 
 // Capture the whole stage to a PNG or JPEG file (by extension) at the window's pixel size.
 bool captureStage(const std::string& path);

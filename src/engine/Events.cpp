@@ -2,6 +2,7 @@
 #include "engine/Events.h"
 
 #include <map>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -44,13 +45,21 @@ struct Registry {
     }
 };
 
-Registry<TouchHandler> touchListeners;
+Registry<TouchHandler> touchListeners, keyFingerListeners;
 Registry<KeyListener> keyListeners;
 Registry<SystemListener> systemListeners;
 Registry<FrameListener> frameListeners;
 
 // Where each finger now down began.
 std::map<int, Point> touchStarts;
+
+struct KeyFinger {
+    std::string half;
+    Point at;
+    int id = 0;
+};
+std::map<std::string, KeyFinger> keyFingers;  // by key name ("pad a" for a button)
+std::set<std::string> keyFingersDown;
 
 struct QueuedTouch {
     std::string phase;
@@ -60,11 +69,39 @@ struct QueuedTouch {
 struct QueuedKey {
     KeyEvent key;
 };
+struct QueuedPad {
+    std::string button, phase;
+};
 struct QueuedSystem {
     std::string type;
 };
-using Queued = std::variant<QueuedTouch, QueuedKey, QueuedSystem>;
+using Queued = std::variant<QueuedTouch, QueuedKey, QueuedPad, QueuedSystem>;
 std::vector<Queued> queue;
+
+// A key finger goes down or up: its touch event, then its trace line (the
+// key's or the button's). A second down or an up without its down is dropped.
+void moveKeyFinger(const std::string& name, const KeyFinger& f, const std::string& phase, const std::string& ev,
+                   nlohmann::json fields) {
+    const bool down = phase == "down";
+    if (down == (keyFingersDown.count(name) > 0)) return;
+    if (down)
+        keyFingersDown.insert(name);
+    else
+        keyFingersDown.erase(name);
+    TouchEvent e;
+    e.phase = down ? "began" : "ended";
+    e.x = e.xStart = f.at.x;
+    e.y = e.yStart = f.at.y;
+    e.id = f.id;
+    keyFingerListeners.each([&](TouchHandler& fn) {
+        if (fn) fn(e);
+        return false;
+    });
+    fields["phase"] = phase;
+    fields["half"] = f.half;
+    fields["finger"] = f.id;
+    trace::event(ev, fields);
+}
 }  // namespace
 
 int addTouchListener(TouchHandler listener) { return touchListeners.add(std::move(listener)); }
@@ -76,12 +113,26 @@ void removeSystemListener(int id) { systemListeners.remove(id); }
 int addFrameListener(FrameListener listener) { return frameListeners.add(std::move(listener)); }
 void removeFrameListener(int id) { frameListeners.remove(id); }
 
+void setKeyFingers(const std::string& half, Point at, const std::vector<std::string>& names) {
+    for (const auto& n : names) {
+        auto it = keyFingers.find(n);
+        const int id = it != keyFingers.end() ? it->second.id : -static_cast<int>(keyFingers.size()) - 1;
+        keyFingers[n] = KeyFinger{half, at, id};
+    }
+}
+bool isKeyFinger(const std::string& name) { return keyFingers.count(name) > 0; }
+int addKeyFingerListener(TouchHandler listener) { return keyFingerListeners.add(std::move(listener)); }
+void removeKeyFingerListener(int id) { keyFingerListeners.remove(id); }
+
 void clearAll() {
     touchListeners.entries.clear();
     keyListeners.entries.clear();
     systemListeners.entries.clear();
     frameListeners.entries.clear();
+    keyFingerListeners.entries.clear();
     touchStarts.clear();
+    keyFingers.clear();
+    keyFingersDown.clear();
     queue.clear();
 }
 
@@ -122,6 +173,10 @@ void dispatchTouch(TouchEvent e) {
 }
 
 std::optional<bool> dispatchKey(const KeyEvent& e) {
+    if (auto f = keyFingers.find(e.keyName); f != keyFingers.end()) {
+        moveKeyFinger(e.keyName, f->second, e.phase, "key", {{"key", e.keyName}, {"handled", nullptr}});
+        return std::nullopt;
+    }
     std::optional<bool> answer;
     keyListeners.each([&](KeyListener& fn) {
         if (fn) answer = fn(e);
@@ -131,6 +186,17 @@ std::optional<bool> dispatchKey(const KeyEvent& e) {
     if (answer) handled = *answer;
     trace::event("key", {{"key", e.keyName}, {"phase", e.phase}, {"handled", handled}});
     return answer;
+}
+
+void dispatchPad(const std::string& button, const std::string& phase) {
+    const std::string name = "pad " + button;
+    if (auto f = keyFingers.find(name); f != keyFingers.end()) {
+        moveKeyFinger(name, f->second, phase, "pad", {{"button", button}});
+        return;
+    }
+    trace::event("pad", {{"button", button}, {"phase", phase}});
+    if (button == "back") dispatchKey({"back", phase});
+    if (button == "start") dispatchKey({"pause", phase});
 }
 
 void dispatchSystem(const std::string& type) {
@@ -149,6 +215,7 @@ void dispatchFrame() {
 
 void queueTouch(const std::string& phase, double x, double y, int id) { queue.push_back(QueuedTouch{phase, x, y, id}); }
 void queueKey(const std::string& keyName, const std::string& phase) { queue.push_back(QueuedKey{{keyName, phase}}); }
+void queuePad(const std::string& button, const std::string& phase) { queue.push_back(QueuedPad{button, phase}); }
 void queueSystem(const std::string& type) { queue.push_back(QueuedSystem{type}); }
 
 void deliverQueued() {
@@ -180,6 +247,8 @@ void deliverQueued() {
             dispatchTouch(e);
         } else if (auto* k = std::get_if<QueuedKey>(&batch[i])) {
             dispatchKey(k->key);
+        } else if (auto* p = std::get_if<QueuedPad>(&batch[i])) {
+            dispatchPad(p->button, p->phase);
         } else if (auto* s = std::get_if<QueuedSystem>(&batch[i])) {
             dispatchSystem(s->type);
         }

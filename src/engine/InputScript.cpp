@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Input.h"
+
 namespace eng::script {
 namespace {
 bool toLong(const std::string& s, long& out) {
@@ -48,8 +50,12 @@ std::string check(const Line& l) {
         if (!toLong(a[3], id) || id < 1) return "touch id must be a whole number from 1";
     } else if (l.verb == "key") {
         if (a.size() != 2) return "key needs NAME PHASE";
-        if (a[0] != "back" && a[0] != "menu") return "unknown key \"" + a[0] + "\"";
+        if (!input::isKeyName(a[0])) return "unknown key \"" + a[0] + "\"";
         if (a[1] != "down" && a[1] != "up") return "unknown key phase \"" + a[1] + "\"";
+    } else if (l.verb == "pad") {
+        if (a.size() != 2) return "pad needs BUTTON PHASE";
+        if (!input::isPadButtonName(a[0])) return "unknown pad button \"" + a[0] + "\"";
+        if (a[1] != "down" && a[1] != "up") return "unknown pad phase \"" + a[1] + "\"";
     } else if (l.verb == "suspend" || l.verb == "resume") {
         if (!a.empty()) return l.verb + " takes no arguments";
     } else if (l.verb == "shot") {

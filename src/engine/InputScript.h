@@ -3,6 +3,7 @@
 // delivered before frame F (a "shot" is taken after frame F):
 //   12 touch began 360 160 1
 //   20 key back up
+//   22 key space down / 25 pad a up
 //   30 suspend / 31 resume
 //   40 shot out/title.png
 // Blank lines and lines starting with '#' are skipped; a malformed line is

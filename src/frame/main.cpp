@@ -14,6 +14,7 @@
 #include "frame/loadingScreen.h"
 #include "menus/menu.h"
 #include "story/cutscene.h"
+#include "level/ingameUI.h"
 #include "level/level.h"
 #include "level/physicsManager.h"
 #include "services/achievementManager.h"
@@ -40,7 +41,7 @@ struct Loop {
     double lastFrameTime = 0;  // engine clock, ms
     std::optional<ScreenRequest> startRequest;
     bool firstUpdateDone = false;
-    int keyListener = 0, touchListener = 0, frameListener = 0, shutdownHook = 0;
+    int keyListener = 0, touchListener = 0, keyFingerListener = 0, frameListener = 0, shutdownHook = 0;
     bool registered = false;
     double loadStartMs = 0;  // the last frame before a screen switch
 };
@@ -157,6 +158,9 @@ void start() {
     // 19. The callbacks.
     loop.keyListener = eng::events::addKeyListener(key);
     loop.touchListener = eng::events::addTouchListener(touch);
+    //     On a desktop, held keys and pad buttons are fingers on the HUD's halves.
+    ingameUI::bindKeyFingers();
+    loop.keyFingerListener = eng::events::addKeyFingerListener(keyFinger);
     loop.frameListener = eng::events::addFrameListener(frame);
     loop.registered = true;
     // When the run ends (quit, window closed, --frames reached) the screen
@@ -264,13 +268,21 @@ std::optional<bool> key(const eng::events::KeyEvent& event) {
     }
     if (event.keyName == "back" && event.phase == "up") return loop.current->backHandler();
     if (event.keyName == "menu" && event.phase == "down") loop.current->menuButtonHandler();
+    if (event.keyName == "pause" && event.phase == "down") loop.current->pauseKeyHandler();
     return std::nullopt;
+}
+
+bool keyFinger(const eng::TouchEvent& event) {
+    if (loop.loading || !loop.current) return false;
+    loop.current->keyFingerHandler(event);
+    return false;
 }
 
 void stop() {
     if (loop.registered) {
         eng::events::removeKeyListener(loop.keyListener);
         eng::events::removeTouchListener(loop.touchListener);
+        eng::events::removeKeyFingerListener(loop.keyFingerListener);
         eng::events::removeFrameListener(loop.frameListener);
         eng::app::removeShutdownHook(loop.shutdownHook);
     }

@@ -15,10 +15,12 @@ namespace appMain {
 // Start-up, ending with the key, touch and frame callbacks registered.
 void start();
 
-// The three callbacks (the engine calls them; tests may call them directly).
+// The callbacks (the engine calls them; tests may call them directly).
 void frame();
 bool touch(const eng::TouchEvent& event);
 std::optional<bool> key(const eng::events::KeyEvent& event);
+// A key or pad button held as a finger on one of the level's halves.
+bool keyFinger(const eng::TouchEvent& event);
 
 // The screen module run for a request target ("menu", "level", "cutscene").
 // The screens of later parts of the game register themselves here at start-up

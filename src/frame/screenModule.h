@@ -64,6 +64,11 @@ public:
     virtual std::optional<bool> backHandler() { return true; }
     // Menu key pressed; only the level has one.
     virtual void menuButtonHandler() {}
+    // A key or pad button held as a finger (a touch event at a fixed point of
+    // its half): only the level takes them, and only on its two halves.
+    virtual void keyFingerHandler(const eng::TouchEvent& event) { (void)event; }
+    // The pause key (a game controller's Start) pressed; only the level has one.
+    virtual void pauseKeyHandler() {}
 
     // ---- story hooks (called by the story player on CURRENT_SCREEN) ----
     // While true, touches reaching the story player are ignored.

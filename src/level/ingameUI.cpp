@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/App.h"
+#include "engine/Events.h"
 #include "engine/Files.h"
 #include "engine/Native.h"
 #include "frame/global.h"
@@ -76,6 +78,19 @@ bool onSwitchHalf(double x) {
     const bool left = x < global::SCREEN_WIDTH * 0.5;
     return gameSettings::isSwapControls() ? !left : left;
 }
+
+// On a desktop the keys and pad buttons are fingers, each held at the middle
+// of its half: the jump keys on the right half, the switch keys on the left.
+// The swap setting swaps what the halves do, so it swaps the keys as well.
+struct KeyFingerHalf {
+    const char* half;
+    double x;  // times SCREEN_WIDTH
+    std::vector<std::string> names;
+};
+const KeyFingerHalf KEY_FINGER_HALVES[] = {
+    {"right", 0.75, {"space", "up", "w", "k", "pad a"}},
+    {"left", 0.25, {"shift", "down", "s", "j", "pad x", "pad b"}},
+};
 
 }  // namespace
 
@@ -329,6 +344,16 @@ void togglePaused() {
         setUnpaused();
     else
         setPaused();
+}
+
+void bindKeyFingers() {
+    for (const auto& h : KEY_FINGER_HALVES)
+        eng::events::setKeyFingers(h.half, {global::SCREEN_WIDTH * h.x, global::SCREEN_HEIGHT * 0.5}, h.names);
+}
+
+void pressPauseButton() {
+    // As a touch on the pause area: only while it is on screen to be touched.
+    if (hud.pauseArea && hud.group && hud.group->isShown()) togglePaused();
 }
 
 void enableInput() { hud.inputEnabled = true; }

@@ -25,6 +25,11 @@ bool isPaused();
 void setPaused();
 void setUnpaused();
 void togglePaused();
+// A game controller's Start: what a touch on the pause area does.
+void pressPauseButton();
+// Tells the engine where the keys and pad buttons held as fingers touch: the
+// jump keys the right half, the switch keys the left half.
+void bindKeyFingers();
 void enableInput();
 void disableInput();
 bool isInputEnabled();

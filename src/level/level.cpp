@@ -342,6 +342,18 @@ void touchHandler(const eng::TouchEvent& e) {
     pauseScreen::anyTouched(e);
 }
 
+void keyFingerHandler(const eng::TouchEvent& e) {
+    auto& d = data();
+    if (!d.running) return;
+    if (e.phase == "began") d.debugFreeze = false;
+    // The HUD's halves only: the overlay's sliders and switch are the mouse's.
+    ingameUI::touchHandler(e);
+}
+
+void pauseKeyHandler() {
+    if (data().running) ingameUI::pressPauseButton();
+}
+
 std::optional<bool> backHandler() {
     auto& d = data();
     if (d.state == "results") return resultsScreen::backHandler();
@@ -372,6 +384,8 @@ public:
     bool shouldMusicBePlaying() override { return !level::isPaused(); }
     std::optional<bool> backHandler() override { return level::backHandler(); }
     void menuButtonHandler() override { level::menuButtonHandler(); }
+    void keyFingerHandler(const eng::TouchEvent& e) override { level::keyFingerHandler(e); }
+    void pauseKeyHandler() override { level::pauseKeyHandler(); }
     bool isPaused() override { return level::isPaused(); }
     void storyFinished() override { level::storyFinished(); }
     void tutorialFinished() override { level::tutorialFinished(); }

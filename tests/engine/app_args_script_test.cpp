@@ -108,3 +108,22 @@ TEST(InputScript, ParsesGoodLinesAndReportsBadOnes) {
     ASSERT_EQ(p.errors.size(), 12u);
     EXPECT_NE(p.errors[0].find("script.txt:11:"), std::string::npos) << p.errors[0];
 }
+
+TEST(InputScript, KeysByTheirNamesAndPadButtonsBySdlsNames) {
+    struct Case {
+        const char* line;
+        bool kept;
+    } cases[] = {
+        {"1 key space down", true}, {"1 key up up", true},       {"1 key shift down", true},
+        {"1 key j up", true},       {"1 key menu down", true},   {"1 key a down", false},
+        {"1 key Space down", false}, {"1 key pause down", false}, {"1 pad a down", true},
+        {"1 pad start up", true},   {"1 pad back down", true},   {"1 pad x up", true},
+        {"1 pad A down", false},    {"1 pad fire down", false},  {"1 pad a held", false},
+        {"1 pad a", false},         {"1 pad a down now", false},
+    };
+    for (const auto& c : cases) {
+        auto p = script::parse(std::string(c.line) + "\n");
+        EXPECT_EQ(p.lines.size(), c.kept ? 1u : 0u) << c.line;
+        EXPECT_EQ(p.errors.size(), c.kept ? 0u : 1u) << c.line;
+    }
+}

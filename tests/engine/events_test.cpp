@@ -121,7 +121,9 @@ TEST(KeyMapping, Table) {
         const char* name;
     } cases[] = {
         {SDLK_ESCAPE, "back"}, {SDLK_BACKSPACE, "back"}, {SDLK_AC_BACK, "back"}, {SDLK_MENU, "menu"},
-        {SDLK_APPLICATION, "menu"}, {SDLK_F1, "menu"}, {SDLK_RETURN, nullptr}, {SDLK_SPACE, nullptr},
+        {SDLK_APPLICATION, "menu"}, {SDLK_F1, "menu"}, {SDLK_RETURN, nullptr}, {SDLK_SPACE, "space"},
+        {SDLK_UP, "up"}, {SDLK_w, "w"}, {SDLK_k, "k"}, {SDLK_LSHIFT, "shift"}, {SDLK_RSHIFT, "shift"},
+        {SDLK_DOWN, "down"}, {SDLK_s, "s"}, {SDLK_j, "j"}, {SDLK_LEFT, nullptr}, {SDLK_F11, nullptr},
         {SDLK_F2, nullptr}, {SDLK_a, nullptr},
     };
     for (const auto& c : cases) {
@@ -132,6 +134,26 @@ TEST(KeyMapping, Table) {
         } else {
             EXPECT_FALSE(n) << SDL_GetKeyName(c.key);
         }
+        if (c.name) EXPECT_TRUE(input::isKeyName(c.name)) << c.name;
+    }
+    EXPECT_FALSE(input::isKeyName("pause"));  // a pad's Start, no key's name
+    for (const char* b : {"a", "b", "x", "y", "back", "start", "dpup"}) EXPECT_TRUE(input::isPadButtonName(b)) << b;
+    for (const char* b : {"A", "Start", "", "pad a", "trigger"}) EXPECT_FALSE(input::isPadButtonName(b)) << b;
+
+    struct Toggle {
+        SDL_Keycode key;
+        Uint16 mod;
+        bool fullScreen;
+    } toggles[] = {
+        {SDLK_F11, KMOD_NONE, true},       {SDLK_RETURN, KMOD_LALT, true}, {SDLK_KP_ENTER, KMOD_RALT, true},
+        {SDLK_RETURN, KMOD_NONE, false},   {SDLK_RETURN, KMOD_CTRL, false}, {SDLK_F10, KMOD_NONE, false},
+        {SDLK_SPACE, KMOD_LALT, false},
+    };
+    for (const auto& t : toggles) {
+        SDL_Keysym k{};
+        k.sym = t.key;
+        k.mod = t.mod;
+        EXPECT_EQ(input::isFullScreenKey(k), t.fullScreen) << SDL_GetKeyName(t.key) << " mod " << t.mod;
     }
 }
 
@@ -196,4 +218,151 @@ TEST_F(EventsTest, SdlEventsBecomeTouchesKeysAndSystemEvents) {
     EXPECT_EQ(keys, (std::vector<std::string>{"back/down", "menu/up"}));
     EXPECT_EQ(system, (std::vector<std::string>{"applicationSuspend", "applicationResume", "applicationSuspend",
                                                 "applicationResume"}));
+}
+
+// Keys and pad buttons bound to a half are fingers there: one id each, below
+// the touches' ids; they reach the key-finger listeners only.
+TEST_F(EventsTest, HeldKeysAndPadButtonsAreFingersOfTheirHalf) {
+    std::vector<nlohmann::json> lines;
+    trace::setSink([&](const nlohmann::json& l) { lines.push_back(l); });
+    std::vector<std::string> keys, fingers;
+    events::addKeyListener([&](const events::KeyEvent& k) -> std::optional<bool> {
+        keys.push_back(k.keyName + "/" + k.phase);
+        return std::nullopt;
+    });
+    events::addKeyFingerListener([&](const TouchEvent& e) {
+        fingers.push_back(e.phase + ":" + std::to_string(e.id) + "@" + std::to_string(int(e.x)) + "," +
+                          std::to_string(int(e.y)));
+        EXPECT_EQ(e.xStart, e.x);
+        return false;
+    });
+    // A touch area over the whole stage hears no key finger.
+    auto cover = display::newRect({}, -100, -100, 700, 500);
+    cover->isHitTestable = true;
+    cover->addTouchListener([&](const TouchEvent&) {
+        ADD_FAILURE() << "a key finger reached a touch area";
+        return true;
+    });
+    events::setKeyFingers("right", {360, 160}, {"space", "up", "pad a"});
+    events::setKeyFingers("left", {120, 160}, {"shift"});
+    EXPECT_TRUE(events::isKeyFinger("pad a"));
+    EXPECT_FALSE(events::isKeyFinger("back"));
+
+    events::queueKey("space", "down");
+    events::queueKey("space", "down");  // a repeat
+    events::queueKey("shift", "up");    // an up without its down
+    events::queueKey("shift", "down");
+    events::queueKey("up", "down");     // a second finger on the same half
+    events::queueKey("shift", "up");
+    events::queuePad("a", "down");
+    events::queuePad("start", "down");
+    events::queuePad("start", "up");
+    events::queuePad("back", "up");
+    events::queuePad("y", "down");      // bound to nothing
+    events::queueKey("space", "up");
+    events::queueKey("up", "up");
+    events::queuePad("a", "up");
+    events::deliverQueued();
+    trace::setSink(nullptr);
+
+    EXPECT_TRUE(seen.empty()) << "no touch listener hears a key finger";
+    EXPECT_EQ(fingers, (std::vector<std::string>{"began:-1@360,160", "began:-4@120,160", "began:-2@360,160",
+                                                 "ended:-4@120,160", "began:-3@360,160", "ended:-1@360,160",
+                                                 "ended:-2@360,160", "ended:-3@360,160"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"pause/down", "pause/up", "back/up"}));
+
+    std::vector<std::string> traced;
+    for (const auto& l : lines) {
+        std::string t = l["ev"].get<std::string>() + " " + l.value("key", l.value("button", "")) + " " +
+                        l["phase"].get<std::string>();
+        if (l.contains("half")) t += " " + l["half"].get<std::string>() + " " + std::to_string(l["finger"].get<int>());
+        traced.push_back(t);
+    }
+    EXPECT_EQ(traced, (std::vector<std::string>{
+                          "key space down right -1", "key shift down left -4", "key up down right -2",
+                          "key shift up left -4", "pad a down right -3", "pad start down", "key pause down",
+                          "pad start up", "key pause up", "pad back up", "key back up", "pad y down",
+                          "key space up right -1", "key up up right -2", "pad a up right -3"}));
+    EXPECT_TRUE(lines[0]["handled"].is_null());
+
+    // Bound again, a key keeps its id; clearAll forgets the bindings.
+    events::setKeyFingers("left", {100, 150}, {"space"});
+    events::dispatchKey({"space", "down"});
+    events::dispatchKey({"space", "up"});
+    EXPECT_EQ(fingers.back(), "ended:-1@100,150");
+    events::clearAll();
+    EXPECT_FALSE(events::isKeyFinger("space"));
+}
+
+// From SDL: key repeats are dropped, either Shift is the one "shift", pad
+// buttons go by SDL's names, and a lost window or an unplugged pad lets go
+// of what was held (no up follows then).
+TEST_F(EventsTest, SdlKeysAndPadButtonsHoldFingersUntilTheInputIsLost) {
+    std::vector<std::string> fingers, keys;
+    events::addKeyFingerListener([&](const TouchEvent& e) {
+        fingers.push_back(e.phase + ":" + std::to_string(e.id));
+        return false;
+    });
+    events::addKeyListener([&](const events::KeyEvent& k) -> std::optional<bool> {
+        keys.push_back(k.keyName + "/" + k.phase);
+        return std::nullopt;
+    });
+    events::setKeyFingers("right", {360, 160}, {"space", "pad a"});
+    events::setKeyFingers("left", {120, 160}, {"shift", "pad x"});
+    auto key = [](Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        input::handle(e);
+    };
+    auto pad = [](Uint32 type, SDL_JoystickID which, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.which = which;
+        e.cbutton.button = button;
+        input::handle(e);
+    };
+    key(SDL_KEYDOWN, SDLK_SPACE);
+    key(SDL_KEYDOWN, SDLK_SPACE, 1);
+    key(SDL_KEYDOWN, SDLK_LSHIFT);
+    key(SDL_KEYDOWN, SDLK_RSHIFT);  // the same finger
+    key(SDL_KEYUP, SDLK_RSHIFT);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    pad(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A);
+    pad(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_A);
+    events::deliverQueued();
+    EXPECT_EQ(fingers, (std::vector<std::string>{"began:-1", "began:-3", "ended:-3", "began:-2"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"back/down"}));
+
+    // The window loses the input: the held key and pad button let go;
+    // the ups SDL may still send change nothing. A button that is no finger
+    // (Back) is not let go: its own up still counts.
+    fingers.clear();
+    pad(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_BACK);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input::handle(e);
+    key(SDL_KEYUP, SDLK_SPACE);
+    pad(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_A);
+    events::deliverQueued();
+    EXPECT_EQ(fingers, (std::vector<std::string>{"ended:-1", "ended:-2"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"back/down", "back/down"}));
+    pad(SDL_CONTROLLERBUTTONUP, 4, SDL_CONTROLLER_BUTTON_BACK);
+    events::deliverQueued();
+    EXPECT_EQ(keys, (std::vector<std::string>{"back/down", "back/down", "back/up"}));
+    keys.clear();
+
+    // An unplugged pad lets go of its buttons.
+    fingers.clear();
+    pad(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_X);
+    pad(SDL_CONTROLLERBUTTONDOWN, 7, SDL_CONTROLLER_BUTTON_START);
+    e = {};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = 7;
+    input::handle(e);
+    events::deliverQueued();
+    EXPECT_EQ(fingers, (std::vector<std::string>{"began:-4", "ended:-4"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"pause/down", "pause/up"}));
 }
