@@ -471,10 +471,11 @@ int run() {
 
 void shutdown() {
     if (!initialised) return;
-    for (auto hooks = shutdownHooks.list; auto& [id, hook] : hooks) {
-        (void)id;
-        if (hook) hook();
-    }
+    // Last registered first: what was set up later (the game's screens) is
+    // given back while what it stands on (the services, the audio) still runs.
+    auto hooks = shutdownHooks.list;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        if (it->second) it->second();
     files::waitWrites();
     // Display objects held by tweens and timers go before the renderer.
     tween::cancelAll();

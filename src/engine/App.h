@@ -77,7 +77,8 @@ void addScriptVerb(const std::string& verb, ScriptVerb handler);
 // audio's completions are delivered here). Returns an id.
 int addFrameStartHook(std::function<void()> hook);
 void removeFrameStartHook(int id);
-// Called once by shutdown(), before the renderer and SDL go away.
+// Called once by shutdown(), before the renderer and SDL go away, the last
+// registered first.
 int addShutdownHook(std::function<void()> hook);
 void removeShutdownHook(int id);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -232,7 +233,10 @@ bool open(Backend backend) {
     bool ok = true;
     if (backend == Backend::Mixer) {
         ok = mixer::open();
-        if (!ok) backend = Backend::Null;
+        if (!ok) {
+            backend = Backend::Null;
+            std::fprintf(stderr, "no audio device: playing without sound\n");
+        }
     }
     s.backend = backend;
     s.open = true;

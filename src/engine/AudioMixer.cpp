@@ -3,7 +3,11 @@
 // queue the channel number; Audio.cpp works out the rest on the main thread.
 #include "engine/AudioMixer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -28,6 +32,31 @@ void onMusicFinished() {
     finished.push_back(1);
 }
 
+// While the sound system looks for a device, its libraries print their own
+// complaints straight to stderr (ALSA's "cannot find card" and the like);
+// they are kept off the console, where the caller says it in one line.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 int mixVolume(double v) {
     if (!(v > 0)) return 0;
     if (v >= 1) return MIX_MAX_VOLUME;
@@ -38,12 +67,15 @@ int mixVolume(double v) {
 
 bool open() {
     if (opened) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
     }
     Mix_QuerySpec(&outRate, &outFormat, &outChannels);
     Mix_AllocateChannels(32);

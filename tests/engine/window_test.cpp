@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,63 @@ TEST_F(Window, TheFullScreenKeysAreTheWindowsNotTheGames) {
     settle();
     EXPECT_FALSE(app::isFullScreen());
     EXPECT_TRUE(keys.empty());
+}
+
+namespace {
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+// The game in a window of the dummy video driver, with this audio driver.
+Ran runWindowed(const std::string& audioDriver, const std::string& args) {
+    const std::string dir = test::makeTempDir("kivexe-nosound");
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=" + audioDriver + " '" + KIVEXE_BINARY +
+                            "' --size 96x64 --documents '" + dir + "/docs' --trace '" + dir + "/trace.jsonl' " + args +
+                            " >'" + dir + "/out.txt' 2>'" + dir + "/err.txt'";
+    Ran r;
+    r.status = std::system(cmd.c_str());
+    r.out = slurp(dir + "/out.txt");
+    r.err = slurp(dir + "/err.txt") + slurp(dir + "/trace.jsonl");
+    test::removeTree(dir);
+    return r;
+}
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+// Without a sound device the game says so once and plays on; what the sound
+// system's libraries print while they look for one is not shown.
+TEST(WindowStart, WithoutASoundDeviceOneLineSaysSoAndThePlayGoesOn) {
+    const std::string line = "no audio device: playing without sound\n";
+    Ran none = runWindowed("no-such-driver", "--frames 150 --request level modeRandom");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(count(none.out + none.err, line), 1u) << none.out << none.err;
+    EXPECT_NE(none.err.find("\"name\":\"level\""), std::string::npos) << "the level screen came up";
+    // ALSA without a card prints a dozen lines of its own; with a card it
+    // plays, and says nothing.
+    Ran alsa = runWindowed("alsa", "--frames 5");
+    EXPECT_EQ(alsa.status, 0);
+    EXPECT_EQ(alsa.out.find("ALSA"), std::string::npos) << alsa.out;
+    EXPECT_EQ(alsa.err.find("ALSA"), std::string::npos) << alsa.err;
+    EXPECT_LE(count(alsa.out + alsa.err, line), 1u);
+}
+
+TEST(WindowStart, ShutdownHooksRunTheLastRegisteredFirst) {
+    test::Harness h;
+    std::vector<int> order;
+    app::addShutdownHook([&] { order.push_back(1); });
+    app::addShutdownHook([&] { order.push_back(2); });
+    app::shutdown();
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
 
 // A game pad plugged in while the game runs (SDL's virtual joystick): its
