@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs what the build needs from Debian's packages (only what is missing),
 # then configures and builds. Used by play.sh and test.sh.
-#   scripts/setup.sh [--sanitize] [--build-dir DIR]
+#   scripts/setup.sh [--sanitize] [--build-dir DIR] [--target NAME]
+# With --target only that target and what it needs are built (play.sh: the
+# game and the content it generates); without, everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,14 +34,16 @@ fi
 BUILD_DIR=build
 TYPE=Release
 SANITIZE=OFF
+TARGET=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitize) SANITIZE=ON; TYPE=RelWithDebInfo; BUILD_DIR=build-sanitize ;;
     --build-dir) BUILD_DIR=$2; shift ;;
+    --target) TARGET=(--target "$2"); shift ;;
   esac
   shift
 done
 JOBS=$(nproc 2>/dev/null || echo 4)
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=$TYPE -DKIVEXE_SANITIZE=$SANITIZE >/dev/null
-cmake --build "$BUILD_DIR" -j"$JOBS" >&2
+cmake --build "$BUILD_DIR" -j"$JOBS" "${TARGET[@]}" >&2
 echo "$BUILD_DIR"
