@@ -7,6 +7,10 @@ namespace {
 using namespace bossScript;
 
 constexpr const char* kMuzzle = "canonFire";
+// The lower leg's mount stands on the arena floor: its stream, level with
+// the floor, would graze the ground and her feet. Raised 15 degrees it
+// passes over her standing box (over 20 units clear at her right edge).
+constexpr double kLowStreamAngle = -105;
 
 BossCommand colour(std::optional<int> i, const char* polarity) { return switchPolarity(i, std::string(polarity)); }
 BossCommand fan(const char* polarity, double angle) { return fireTurret(polarity, angle, kMuzzle); }
@@ -122,8 +126,9 @@ const BossScripts& build() {
                                         {"blue", {-100, -70, -130, -90, -70}}},
                                        false)},
             {"leadingWait", {wait()}},
-            {"lowStreamWarning", batches({{colour(std::nullopt, "red"), laserFlash(1), delay(1)}},
-                                         {laserOff(1), turretOn(1)})},
+            {"lowStreamWarning",
+             batches({{colour(std::nullopt, "red"), laserFlash(1), laserRotate(1, kLowStreamAngle, 1), delay(1)}},
+                     {laserOff(1), turretOn(1)})},
             {"fanQuartet", batches({
                                {canonRotate(-95, 0.5)},
                                {fan("red", -95), delay(1)},

@@ -9,9 +9,15 @@
 #include <sstream>
 
 #include "bosses/Boss.h"
+#include "bosses/Boss4.h"
+#include "bosses/bossCommon.h"
 #include "engine/Trace.h"
 #include "fight.h"
+#include "level/Character.h"
 #include "level/level.h"
+#include "level/physicsManager.h"
+#include "objects/Bomb.h"
+#include "objects/bulletManager.h"
 #include "objects/enemyManager.h"
 
 namespace {
@@ -75,7 +81,7 @@ const std::vector<FightCase>& fightCases() {
         {42,
          {"flyIn", "phase1", "wait", "phase2", "wait", "phase3", "wait", "phase4", "wait", "phase5", "wait", "phase6",
           "dead", "wait", "exploding", "wait", "done"},
-         {}, 64, "maps/boss4/", "maps/boss/loop.map", true, {{1, 0.9}, {2, 0.8}, {3, 0.6}, {4, 0.4}, {5, 0.2}}},
+         {}, 64, "maps/boss4/", "maps/boss4/loop.map", true, {{1, 0.9}, {2, 0.8}, {3, 0.6}, {4, 0.4}, {5, 0.2}}},
     };
     return cases;
 }
@@ -149,10 +155,131 @@ TEST_P(BossFight, TheWitnessPlaysTheFightToTheBossResults) {
     EXPECT_EQ(results[0]["chapterEnded"], true);
 }
 
+// Every bomb a fight throws comes to rest ahead of her and between her
+// feet on the arena floor and the top of her highest jump, so she can kick
+// it, and the boss's energy bar at the foot of the screen never lies across
+// her.
+TEST_P(BossFight, EveryBombRestsWithinHerReachAndTheBarIsClearOfHer) {
+    // A held jump lifts her 101.75 units (Character.HeldJumpPeakAndLanding).
+    constexpr double kHighestJump = 101.75;
+    const FightCase& c = fightCases()[GetParam()];
+    fight::Script script(witness(c.level));
+    fight::ArenaResources arena(KIVEXE_RESOURCE_DIR, c.level);
+    fight::Game g(arena.dir(), c.level);
+    const long start = g.frame();
+    std::optional<Bounds> standing;  // her hazard box on the arena floor
+    std::map<const Bomb*, std::string> resting;  // the bombs at rest this frame
+    int bombs = 0, bars = 0;
+    std::vector<std::string> outOfReach, barOverHer;
+    while (!g.won() && g.frame() - start < 30000) {
+        g.step(script.actsBefore(g.frame() + 1));
+        const Character* her = level::getPlayer();
+        if (!her || her->isDead()) continue;
+        const double scroll = level::getScroll();
+        if (her->isOnGround() && level::getCurrentBoss()) standing = her->getCollisionBox();
+        std::map<const Bomb*, std::string> now;
+        for (const auto& o : level::activeObjects()) {
+            const auto* b = dynamic_cast<const Bomb*>(o.get());
+            if (!b || b->hidden || b->state != "active" || !standing) continue;
+            if (b->properties.has("moveTime") && b->currentTime < b->properties.number("moveTime", 0)) continue;
+            // One bomb per object and its place: a freed bomb's object may come back.
+            const std::string at = std::to_string(static_cast<int>(b->x)) + "," + std::to_string(static_cast<int>(b->y));
+            now[b] = at;
+            if (resting.count(b) && resting[b] == at) continue;
+            ++bombs;
+            const bool ahead = b->bounds.xMin > standing->xMax;
+            const bool inBand = b->bounds.yMax >= standing->yMin - kHighestJump && b->bounds.yMin <= standing->yMax;
+            if (!ahead || !inBand)
+                outOfReach.push_back("frame " + std::to_string(g.frame() - start) + ": a bomb at " + at + " (screen x " +
+                                     std::to_string(static_cast<int>(b->x - scroll)) + ")");
+        }
+        resting = now;
+        const auto* boss = dynamic_cast<const BossCommon*>(level::getCurrentBoss());
+        const eng::GroupPtr bar = boss ? boss->getEnergyBar().group : nullptr;
+        if (bar && bar->isShown()) {
+            ++bars;
+            const eng::Bounds b = bar->contentBounds();
+            const Bounds box = her->getCollisionBox(true);
+            if (b.xMin <= box.xMax - scroll && box.xMin - scroll <= b.xMax && b.yMin <= box.yMax && box.yMin <= b.yMax)
+                barOverHer.push_back("frame " + std::to_string(g.frame() - start) + ": bar " +
+                                     std::to_string(b.yMin) + ".." + std::to_string(b.yMax) + ", her box " +
+                                     std::to_string(box.yMin) + ".." + std::to_string(box.yMax));
+        }
+    }
+    ASSERT_TRUE(g.won());
+    EXPECT_GT(bombs, 0) << "bombs that came to rest (the final boss's wheels kick theirs at once)";
+    EXPECT_GT(bars, 0);
+    EXPECT_TRUE(outOfReach.empty()) << outOfReach.size() << " of " << bombs << " bombs out of her reach, first "
+                                    << outOfReach.front();
+    EXPECT_TRUE(barOverHer.empty()) << barOverHer.size() << " frames with the bar across her, first "
+                                    << barOverHer.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(StoryLevels, BossFight, ::testing::Range<size_t>(0, 4),
                          [](const ::testing::TestParamInfo<size_t>& i) {
                              return "level" + std::to_string(fightCases()[i.param].level);
                          });
+
+// The final boss's thrown wheels land on their floor line and roll along
+// it: the arena floor under them is where their rims are, neither above
+// (the wheel sunk into the floor) nor more than a unit below.
+TEST(BossFightArena, TheFinalBossWheelsRollOnTheArenaFloor) {
+    fight::Script script(witness(42));
+    fight::ArenaResources arena(KIVEXE_RESOURCE_DIR, 42);
+    fight::Game g(arena.dir(), 42);
+    const long start = g.frame();
+    int rolling = 0;
+    std::vector<std::string> off;
+    while (!g.won() && g.frame() - start < 30000) {
+        g.step(script.actsBefore(g.frame() + 1));
+        const auto* boss = dynamic_cast<const Boss4*>(level::getCurrentBoss());
+        if (!boss) continue;
+        for (const Boss4::Wheel& w : boss->getWheels()) {
+            if (w.state != "moving" || w.group->y != Boss4::WHEEL_FLOOR || w.group->x < 30 || w.group->x > 450) continue;
+            ++rolling;
+            const double x = w.group->x + level::getScroll(), rim = Boss4::WHEEL_FLOOR + Boss4::WHEEL_RADIUS;
+            if (physicsManager::checkPointCollision(x, rim - 0.05) || !physicsManager::checkPointCollision(x, rim + 1))
+                off.push_back("frame " + std::to_string(g.frame() - start) + " at screen x " +
+                              std::to_string(static_cast<int>(w.group->x)));
+        }
+    }
+    ASSERT_TRUE(g.won());
+    EXPECT_GT(rolling, 100);
+    EXPECT_TRUE(off.empty()) << off.size() << " of " << rolling << " rolling frames off the floor, first " << off.front();
+}
+
+// The second boss's turret streams fly over her while she stands: its lower
+// leg stands on the arena floor, and a stream fired level from it would run
+// along her feet. (Its fans are hers to absorb or dodge.)
+TEST(BossFightArena, TheSecondBossStreamsPassOverHerStandingBox) {
+    fight::Script script(witness(20));
+    fight::ArenaResources arena(KIVEXE_RESOURCE_DIR, 20);
+    fight::Game g(arena.dir(), 20);
+    const long start = g.frame();
+    std::optional<Bounds> standing;
+    int near = 0;
+    std::vector<std::string> through;
+    while (!g.won() && g.frame() - start < 30000) {
+        g.step(script.actsBefore(g.frame() + 1));
+        const Character* her = level::getPlayer();
+        if (!her || her->isDead() || g.bossState() != "phase2") continue;
+        if (her->isOnGround()) standing = her->getCollisionBox(true);
+        if (!standing) continue;
+        const double scroll = level::getScroll();
+        for (const bulletManager::Bullet* b : bulletManager::live()) {
+            // A stream's bullets live 1.5 s; a fan's 5.
+            if (b->scroll || b->lifetime != 1.5) continue;
+            if (b->x < standing->xMin - scroll || b->x > standing->xMax - scroll) continue;
+            ++near;
+            if (b->y >= standing->yMin)
+                through.push_back("frame " + std::to_string(g.frame() - start) + ": y " + std::to_string(b->y));
+        }
+    }
+    ASSERT_TRUE(g.won());
+    EXPECT_GT(near, 20) << "stream bullets that came past her";
+    EXPECT_TRUE(through.empty()) << through.size() << " stream bullets through her standing box, first "
+                                 << through.front();
+}
 
 TEST(BossFightReentry, ADeathInPhaseTwoBringsTheBossBackWithTheCheckpointsHealthAndARestartWithFullHealth) {
     fight::Script script(witness(10));
