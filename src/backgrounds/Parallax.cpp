@@ -34,6 +34,8 @@ eng::ImagePtr Parallax::makeBackdrop(const std::string& path) {
     backdrop_->x = global::SCREEN_WIDTH / 2;
     backdrop_->y = global::SCREEN_HEIGHT / 2;
     backdrop_->toBack();
+    // Drawn at this one size for the whole level: scaled now, copied 1:1 each frame.
+    backdrop_->scaleOnce();
     return backdrop_;
 }
 
@@ -66,6 +68,9 @@ BackgroundPiece& Parallax::createObject(const std::string& path, double w, doubl
     img->setReferencePoint(eng::RefPoint::BottomLeft);
     p->view = img;
     BackgroundPiece& made = add(std::move(p), layerNum, advance);
+    // A piece keeps its size while it moves: one not drawn at its image's own
+    // size (the clouds) is scaled once, here.
+    img->scaleOnce();
     if (previousToFront && previous) previous->view->toFront();
     return made;
 }
@@ -87,7 +92,10 @@ BackgroundPiece& Parallax::createObject2(const std::string& path1, const std::st
         (*slot)->y = 0;
     }
     p->view = g;
-    return add(std::move(p), layerNum, advance);
+    BackgroundPiece& made = add(std::move(p), layerNum, advance);
+    made.bg1->scaleOnce();
+    made.bg2->scaleOnce();
+    return made;
 }
 
 bool Parallax::mayJump(const BackgroundPiece& p) const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -78,6 +79,16 @@ public:
     // Coloured triangles in local coordinates (xy pairs, three points each).
     virtual void drawTriangles(const std::vector<Point>& pts, const Matrix& m, Color color, double alpha,
                                BlendMode blend) = 0;
+    // Whether the whole texture drawn onto the local box through m lands on
+    // exactly its own pixels (a plain copy). No by default.
+    virtual bool drawsOneToOne(const struct TextureRef&, const Matrix&, double, double, double, double) const {
+        return false;
+    }
+    // The size in output pixels that the box through m is drawn at, when it
+    // stays axis-aligned; nothing otherwise or when nothing is drawn.
+    virtual std::optional<std::pair<int, int>> pixelSize(const Matrix&, double, double, double, double) const {
+        return std::nullopt;
+    }
 };
 
 // A loaded texture, shared by every object that shows it. The cache frees it
@@ -244,8 +255,18 @@ using CirclePtr = std::shared_ptr<Circle>;
 class Image : public BoxObject {
 public:
     const std::string& path() const { return path_; }
+    // The texture drawn: after scaleOnce(), the copy at the drawn size.
     const TextureRef& texture() const { return texture_; }
     bool isPlaceholder() const { return !texture_.valid(); }
+    // For an image always drawn at its present size on screen (a backdrop, a
+    // cloud layer): its pixels are scaled once, now, to that size with the
+    // renderer's own filter and drawn 1:1 from then on; the image at its own
+    // size is not kept. Should it ever be drawn at another size (a resized
+    // window), the file is read again and scaled as it is drawn. Answers
+    // whether a scaled copy was made (not for rotated or 1:1 images, nor
+    // without a renderer).
+    bool scaleOnce();
+    bool isScaledOnce() const { return scaledOnce_; }
     void draw(RenderContext& rc, const Matrix& m, double parentAlpha) const override;
     const char* kind() const override { return "image"; }
     std::string describe() const override;
@@ -254,6 +275,8 @@ protected:
     void onRemoved() override;
     std::string path_;
     TextureRef texture_;
+    bool scaledOnce_ = false;
+    mutable TextureRef original_;  // read again only to draw at another size
 };
 using ImagePtr = std::shared_ptr<Image>;
 

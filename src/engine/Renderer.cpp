@@ -17,11 +17,30 @@ namespace {
 
 SDL_Renderer* gRenderer = nullptr;
 View gView;
+bool gPlain = false;     // tests: every draw blended and scaled as it is asked for
+bool gSoftware = false;  // SDL's software renderer: its integer rectangles are known
+DrawStats gStats;
 
+// The rectangle SDL's software renderer turns an axis-aligned quad into: the
+// top-left corner and the size, each cut to a whole pixel toward zero, from
+// the vertices' single-precision positions.
+SDL_Rect softwareRect(SDL_FPoint topLeft, SDL_FPoint bottomRight) {
+    return SDL_Rect{int(topLeft.x), int(topLeft.y), int(bottomRight.x - topLeft.x), int(bottomRight.y - topLeft.y)};
+}
+
+std::optional<SDL_Rect> quadRect(const Matrix& pm, double x0, double y0, double x1, double y1) {
+    if (pm.b != 0 || pm.c != 0) return std::nullopt;
+    const Point a = pm.apply(x0, y0), b = pm.apply(x1, y1);
+    if (!(b.x > a.x) || !(b.y > a.y)) return std::nullopt;  // mirrored, empty or NaN
+    return softwareRect({float(a.x), float(a.y)}, {float(b.x), float(b.y)});
+}
+
+// The frame is recorded first and drawn at its end, so that what a later
+// opaque draw covers can be left out of an earlier one.
 class GeometryContext : public RenderContext {
 public:
     explicit GeometryContext(SDL_Renderer* r, const View& v)
-        : r_(r), view_(Matrix{v.ppu, 0, 0, v.ppu, v.offsetX, v.offsetY}) {}
+        : r_(r), view_(Matrix{v.ppu, 0, 0, v.ppu, v.offsetX, v.offsetY}), clip_(v.clip) {}
 
     void drawImage(const TextureRef& ref, double sx, double sy, double sw, double sh, const Matrix& m, double x0,
                    double y0, double x1, double y1, Color tint, double alpha, BlendMode blend) override {
@@ -37,24 +56,45 @@ public:
         // would give, at a fraction of a software rasteriser's cost.
         const bool oneToOne = pm.b == 0 && pm.c == 0 && std::fabs(std::fabs(pm.a * (x1 - x0)) - sw) < 0.5 &&
                               std::fabs(std::fabs(pm.d * (y1 - y0)) - sh) < 0.5;
-        use(t, blend, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        // An opaque image at full strength covers what is under it: a copy,
+        // not a blend, gives the same pixels.
+        const bool white = c.r == 255 && c.g == 255 && c.b == 255;
+        const bool opaque = !gPlain && ref.tex->opaque && white && c.a == 255 && blend == BlendMode::Normal;
         float u0 = float(sx / tw), v0 = float(sy / th), u1 = float((sx + sw) / tw), v1 = float((sy + sh) / th);
         const Point q[4] = {pm.apply(x0, y0), pm.apply(x1, y0), pm.apply(x1, y1), pm.apply(x0, y1)};
         for (const auto& p : q)
             if (!drawable(p)) return;
-        int base = int(verts_.size());
+        Item it;
+        it.tex = t;
+        it.blend = opaque ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+        gStats.copies += opaque;
+        it.scale = oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        begin(it);
         push(q[0], c, u0, v0);
         push(q[1], c, u1, v0);
         push(q[2], c, u1, v1);
         push(q[3], c, u0, v1);
-        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        addQuadIndices();
+        if (auto rect = quadRect(pm, x0, y0, x1, y1)) {
+            items_.back().rect = *rect;
+            items_.back().axisAligned = true;
+            items_.back().cover = opaque;
+            // The whole texture copied onto its own size: rows of it can be
+            // left out without touching the others.
+            items_.back().wholeCopy = sx == 0 && sy == 0 && sw == tw && sh == th && rect->w == int(tw) &&
+                                      rect->h == int(th);
+            items_.back().color = c;
+        }
     }
 
     void drawTriangles(const std::vector<Point>& pts, const Matrix& m, Color color_, double alpha,
                        BlendMode blend) override {
         SDL_Color c = color(color_, alpha);
         if (c.a == 0 || pts.size() < 3) return;
-        use(nullptr, blend);
+        const bool opaque = !gPlain && c.a == 255 && blend == BlendMode::Normal;
+        Item it;
+        it.blend = opaque ? SDL_BLENDMODE_NONE : sdlBlend(blend);
+        begin(it);
         Matrix pm = view_ * m;
         size_t n = pts.size() / 3 * 3;
         for (size_t i = 0; i < n; i += 3) {
@@ -65,27 +105,176 @@ public:
                 push(p, c, 0, 0);
             }
         }
+        // A rectangle (two triangles over one box) covers its box.
+        if (n == 6 && verts_.size() - size_t(items_.back().v0) == 6 && opaque) {
+            const SDL_Vertex* v = verts_.data() + items_.back().v0;
+            const bool box = v[0].position.x == v[3].position.x && v[0].position.y == v[3].position.y &&
+                             v[2].position.x == v[4].position.x && v[2].position.y == v[4].position.y &&
+                             v[1].position.y == v[0].position.y && v[1].position.x == v[2].position.x &&
+                             v[5].position.x == v[0].position.x && v[5].position.y == v[2].position.y &&
+                             v[2].position.x > v[0].position.x && v[2].position.y > v[0].position.y;
+            if (box) {
+                SDL_Rect r = softwareRect(v[0].position, v[2].position);
+                // Off the output's top-left edge the cut toward zero may
+                // differ from the rasteriser's by a pixel: claim one less.
+                if (r.x < 0) r.w -= 1;
+                if (r.y < 0) r.h -= 1;
+                items_.back().rect = r;
+                items_.back().axisAligned = true;
+                items_.back().cover = true;
+            }
+        }
     }
 
-    void flush() {
-        if (indices_.empty()) return;
-        if (tex_) {
-            SDL_ScaleMode current = SDL_ScaleModeLinear;
-            if (SDL_GetTextureScaleMode(tex_, &current) == 0 && current != scale_) {
-                // The mode applies at once: what is queued with the old one goes first.
-                SDL_RenderFlush(r_);
-                SDL_SetTextureScaleMode(tex_, scale_);
+    bool drawsOneToOne(const TextureRef& ref, const Matrix& m, double x0, double y0, double x1,
+                       double y1) const override {
+        if (gPlain || !ref.valid()) return false;
+        auto rect = quadRect(view_ * m, x0, y0, x1, y1);
+        return rect && rect->w == ref.width() && rect->h == ref.height();
+    }
+
+    std::optional<std::pair<int, int>> pixelSize(const Matrix& m, double x0, double y0, double x1,
+                                                 double y1) const override {
+        auto rect = quadRect(view_ * m, x0, y0, x1, y1);
+        if (!rect || rect->w <= 0 || rect->h <= 0) return std::nullopt;
+        return std::pair{rect->w, rect->h};
+    }
+
+    // Draws what was recorded, in order.
+    void finish() {
+        if (gSoftware && !gPlain) leaveOutCovered();
+        size_t i = 0;
+        while (i < items_.size()) {
+            const Item& it = items_[i];
+            if (it.keepFrom > 0 || it.keepTo < it.rect.h) {
+                drawRows(it);
+                ++i;
+                continue;
             }
-            SDL_SetTextureBlendMode(tex_, blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        } else {
-            SDL_SetRenderDrawBlendMode(r_, blend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            // Consecutive draws of one texture and mode go out in one call.
+            size_t j = i + 1;
+            while (j < items_.size() && sameState(items_[j], it) && items_[j].keepFrom == 0 &&
+                   items_[j].keepTo >= items_[j].rect.h)
+                ++j;
+            const int i0 = it.i0, i1 = j < items_.size() ? items_[j].i0 : int(indices_.size());
+            if (i1 > i0) {
+                applyState(it);
+                SDL_RenderGeometry(r_, it.tex, verts_.data(), int(verts_.size()), indices_.data() + i0, i1 - i0);
+            }
+            i = j;
         }
-        SDL_RenderGeometry(r_, tex_, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
         verts_.clear();
         indices_.clear();
+        items_.clear();
     }
 
 private:
+    struct Item {
+        SDL_Texture* tex = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
+        int v0 = 0, i0 = 0;          // where its vertices and indices start
+        SDL_Rect rect{0, 0, 0, 0};   // an axis-aligned quad: SDL's pixel rectangle
+        bool axisAligned = false;
+        bool cover = false;          // writes every pixel of rect opaquely
+        bool wholeCopy = false;      // a whole texture onto its own size
+        SDL_Color color{255, 255, 255, 255};
+        int keepFrom = 0, keepTo = 1 << 30;  // rows of rect still to draw (from its top)
+    };
+
+    static SDL_BlendMode sdlBlend(BlendMode b) {
+        return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    }
+    static bool sameState(const Item& a, const Item& b) {
+        return a.tex == b.tex && a.blend == b.blend && (a.tex == nullptr || a.scale == b.scale);
+    }
+
+    void begin(Item it) {
+        it.v0 = int(verts_.size());
+        it.i0 = int(indices_.size());
+        items_.push_back(it);
+    }
+    void addQuadIndices() {
+        const int base = items_.back().v0;
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+
+    void applyState(const Item& it) {
+        if (it.tex) {
+            SDL_ScaleMode current = SDL_ScaleModeLinear;
+            if (SDL_GetTextureScaleMode(it.tex, &current) == 0 && current != it.scale) {
+                // The mode applies at once: what is queued with the old one goes first.
+                SDL_RenderFlush(r_);
+                SDL_SetTextureScaleMode(it.tex, it.scale);
+            }
+            SDL_SetTextureBlendMode(it.tex, it.blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(r_, it.blend);
+        }
+    }
+
+    // The rows of a whole-texture copy that no later opaque draw covers.
+    void drawRows(const Item& it) {
+        const int from = std::max(0, it.keepFrom), to = std::min(it.rect.h, it.keepTo);
+        if (to <= from) return;
+        applyState(it);
+        SDL_SetTextureColorMod(it.tex, it.color.r, it.color.g, it.color.b);
+        SDL_SetTextureAlphaMod(it.tex, it.color.a);
+        const SDL_Rect src{0, from, it.rect.w, to - from};
+        const SDL_Rect dst{it.rect.x, it.rect.y + from, it.rect.w, to - from};
+        SDL_RenderCopy(r_, it.tex, &src, &dst);
+        SDL_SetTextureColorMod(it.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(it.tex, 255);
+    }
+
+    // Rows at the top or the bottom of a large whole-texture copy that later
+    // opaque draws cover from edge to edge are not drawn: the backdrop under
+    // an opaque strip of scenery, scenery under the ground. Painted over
+    // opaquely, those pixels end as they would have anyway.
+    void leaveOutCovered() {
+        const long minArea = long(clip_.w) * clip_.h / 16;
+        std::vector<SDL_Rect> covers;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            Item& it = items_[i];
+            if (!it.wholeCopy || !it.tex) continue;
+            SDL_Rect vis;
+            if (!SDL_IntersectRect(&it.rect, &clip_, &vis) || long(vis.w) * vis.h < minArea) continue;
+            covers.clear();
+            for (size_t j = i + 1; j < items_.size(); ++j) {
+                SDL_Rect c;
+                if (items_[j].cover && SDL_IntersectRect(&items_[j].rect, &vis, &c)) covers.push_back(c);
+            }
+            if (covers.empty()) continue;
+            // Rows vis.y .. bottom are covered when the covers reaching down
+            // to the bottom span the whole width from some row on; likewise
+            // from the top.
+            const int bottom = vis.y + vis.h;
+            int cutBottom = bottom, cutTop = vis.y;
+            for (const SDL_Rect& c : covers) {
+                if (c.y + c.h == bottom && c.y < cutBottom && spans(covers, c.y, bottom, vis)) cutBottom = c.y;
+                if (c.y == vis.y && c.y + c.h > cutTop && spans(covers, vis.y, c.y + c.h, vis)) cutTop = c.y + c.h;
+            }
+            it.keepFrom = cutTop - it.rect.y;
+            it.keepTo = cutBottom - it.rect.y;
+            if (cutTop >= cutBottom) it.keepTo = it.keepFrom;  // wholly covered
+            gStats.rowsLeftOut += vis.h - std::max(0, cutBottom - cutTop);
+        }
+    }
+
+    // Whether the covers spanning rows [y0, y1) join up across vis's width.
+    static bool spans(const std::vector<SDL_Rect>& covers, int y0, int y1, const SDL_Rect& vis) {
+        std::vector<std::pair<int, int>> xs;
+        for (const SDL_Rect& c : covers)
+            if (c.y <= y0 && c.y + c.h >= y1) xs.emplace_back(c.x, c.x + c.w);
+        std::sort(xs.begin(), xs.end());
+        int reach = vis.x;
+        for (auto [a, b] : xs) {
+            if (a > reach) break;
+            reach = std::max(reach, b);
+        }
+        return reach >= vis.x + vis.w;
+    }
+
     // A position gone wild (NaN, or scaled far off) is skipped rather than
     // handed to the rasteriser.
     static bool drawable(Point p) {
@@ -97,23 +286,14 @@ private:
         double a = std::clamp(alpha, 0.0, 1.0) * c.a;
         return SDL_Color{c.r, c.g, c.b, static_cast<uint8_t>(std::lround(a))};
     }
-    void use(SDL_Texture* t, BlendMode b, SDL_ScaleMode scale = SDL_ScaleModeLinear) {
-        if (t != tex_ || b != blend_ || scale != scale_) {
-            flush();
-            tex_ = t;
-            blend_ = b;
-            scale_ = scale;
-        }
-    }
     void push(Point p, SDL_Color c, float u, float v) {
         verts_.push_back(SDL_Vertex{SDL_FPoint{float(p.x), float(p.y)}, c, SDL_FPoint{u, v}});
     }
 
     SDL_Renderer* r_;
     Matrix view_;
-    SDL_Texture* tex_ = nullptr;
-    BlendMode blend_ = BlendMode::Normal;
-    SDL_ScaleMode scale_ = SDL_ScaleModeLinear;
+    SDL_Rect clip_;
+    std::vector<Item> items_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 };
@@ -153,7 +333,19 @@ bool init(SDL_Renderer* r, const View& view) {
     if (gRenderer && gRenderer != r) textures::internal::releaseGpu();
     gRenderer = r;
     gView = view;
+    SDL_RendererInfo info;
+    gSoftware = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     return r != nullptr;
+}
+
+void setPlainDrawing(bool plain) { gPlain = plain; }
+const DrawStats& lastDrawStats() { return gStats; }
+bool plainDrawing() { return gPlain; }
+
+std::optional<std::pair<int, int>> pixelSize(const Matrix& contentMatrix, double x0, double y0, double x1,
+                                             double y1) {
+    if (!gRenderer) return std::nullopt;
+    return GeometryContext(gRenderer, gView).pixelSize(contentMatrix, x0, y0, x1, y1);
 }
 
 void setView(const View& view) { gView = view; }
@@ -168,10 +360,11 @@ void drawStage() {
     SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
     SDL_RenderClear(gRenderer);
     SDL_RenderSetClipRect(gRenderer, &gView.clip);
+    gStats = {};
     GeometryContext ctx(gRenderer, gView);
     Group& s = display::stage();
     if (s.isVisible && s.alpha > 0) s.draw(ctx, s.localMatrix(), 1.0);
-    ctx.flush();
+    ctx.finish();
     SDL_RenderSetClipRect(gRenderer, nullptr);
 }
 

@@ -8,7 +8,9 @@
 //   render::init(r, render::makeView(w, h, app::visibleArea()));
 //   each frame: render::drawFrame();             // clear, draw, present
 //   app::captureStage(p) -> render::capture(p);  // PNG or JPEG by extension
+#include <optional>
 #include <string>
+#include <utility>
 #include <SDL.h>
 #include "engine/Display.h"
 
@@ -46,6 +48,24 @@ void drawStage();
 // Draws the stage and writes the whole output to a PNG or a JPEG (quality 90)
 // file, chosen by the extension (".jpg"/".jpeg", anything else PNG).
 bool capture(const std::string& path);
+
+// Tests: with plain drawing on, every image is drawn blended and scaled as
+// it is asked for (no copy for opaque images, no copies scaled once, nothing
+// left out under opaque draws), the way to show that those give the same
+// pixels.
+void setPlainDrawing(bool plain);
+bool plainDrawing();
+// What the last frame's draw saved (tests, benchmarks).
+struct DrawStats {
+    int copies = 0;         // images copied, not blended: opaque at full strength
+    long rowsLeftOut = 0;   // rows of large copies under later opaque draws
+};
+const DrawStats& lastDrawStats();
+
+// The whole output pixels a box drawn through contentMatrix (local ->
+// content units) lands on, while it stays axis-aligned and not mirrored;
+// nothing without a renderer.
+std::optional<std::pair<int, int>> pixelSize(const Matrix& contentMatrix, double x0, double y0, double x1, double y1);
 
 // Releases every GPU texture and the open fonts, and forgets the renderer
 // (the caller destroys it afterwards, and may shut the font library down).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "engine/Display.h"
+#include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
 namespace eng {
@@ -72,17 +73,45 @@ void Image::draw(RenderContext& rc, const Matrix& m, double parentAlpha) const {
         drawPlaceholder(rc, m, -w_ / 2, -h_ / 2, w_ / 2, h_ / 2, a);
         return;
     }
-    rc.drawImage(texture_, 0, 0, texture_.width(), texture_.height(), m, -w_ / 2, -h_ / 2, w_ / 2, h_ / 2,
+    const TextureRef* tex = &texture_;
+    if (scaledOnce_ && !(texture_.tex->sdl && rc.drawsOneToOne(texture_, m, -w_ / 2, -h_ / 2, w_ / 2, h_ / 2))) {
+        // Drawn at another size than the one it was scaled to: from the file.
+        if (!original_.valid()) original_ = textures::load(path_);
+        if (original_.valid()) tex = &original_;
+    }
+    rc.drawImage(*tex, 0, 0, tex->width(), tex->height(), m, -w_ / 2, -h_ / 2, w_ / 2, h_ / 2,
                  Color{255, 255, 255, 255}, a, blendMode);
+}
+
+bool Image::scaleOnce() {
+    if (scaledOnce_ || !texture_.valid() || removed_) return scaledOnce_;
+    const Matrix m = contentMatrix();
+    auto size = render::pixelSize(m, -w_ / 2, -h_ / 2, w_ / 2, h_ / 2);
+    if (!size) return false;
+    // Within half a pixel of its own size the renderer takes the nearest
+    // texel rather than filtering: such an image is left as it is drawn.
+    const double ppu = render::view().ppu;
+    if (std::fabs(std::fabs(ppu * m.a * w_) - texture_.width()) < 0.5 &&
+        std::fabs(std::fabs(ppu * m.d * h_) - texture_.height()) < 0.5)
+        return false;
+    TextureRef scaled = textures::internal::scaledCopy(texture_, size->first, size->second);
+    if (!scaled.valid()) return false;
+    texture_ = std::move(scaled);
+    scaledOnce_ = true;
+    return true;
 }
 
 std::string Image::describe() const {
     std::string s = DisplayObject::describe() + " path=\"" + path_ + "\"";
     if (!texture_.valid()) s += " placeholder";
+    if (scaledOnce_) s += " scaledOnce";
     return s;
 }
 
-void Image::onRemoved() { texture_ = {}; }
+void Image::onRemoved() {
+    texture_ = {};
+    original_ = {};
+}
 
 void CustomNode::draw(RenderContext& rc, const Matrix& m, double parentAlpha) const {
     double a = parentAlpha * alpha;

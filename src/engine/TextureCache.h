@@ -17,6 +17,9 @@ struct Texture {
     double factor = 1;      // 1, 2 or 4: the variant loaded
     SDL_Texture* sdl = nullptr;  // uploaded copy, made on first use when a renderer exists
     bool uploadFailed = false;
+    // Every pixel fully opaque (no alpha channel, or an alpha of 255
+    // throughout): drawn at full alpha it needs no blending.
+    bool opaque = false;
     ~Texture();
 };
 
@@ -32,6 +35,13 @@ TextureRef adopt(const std::string& key, SDL_Surface* surface, double factor = 1
 SDL_Texture* sdlTexture(const TextureRef& ref);
 // The renderer goes away: destroy every uploaded copy (sizes are kept).
 void releaseGpu();
+// The file's image scaled once to w x h pixels with the renderer's own
+// linear filter, so that drawing it at that size is a plain copy that gives
+// the pixels a scaled draw gives. Invalid without a renderer, for a texture
+// not read from a file, or when the pixels cannot be scaled.
+TextureRef scaledCopy(const TextureRef& source, int w, int h);
+// Whether all of a decoded image's pixels are opaque.
+bool allOpaque(SDL_Surface* s);
 // Content scale used for variant choice.
 double contentScale();
 

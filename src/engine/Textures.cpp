@@ -73,7 +73,8 @@ bool headerSize(const std::string& file, int& w, int& h) {
     return ok;
 }
 
-SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s) {
+SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s, Texture* into = nullptr) {
+    if (into) into->opaque = textures::internal::allOpaque(s);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -162,7 +163,7 @@ TextureRef load(const std::string& path) {
             if (SDL_Surface* s = IMG_Load(file->c_str())) {
                 t->w = s->w;
                 t->h = s->h;
-                t->sdl = upload(r, s);
+                t->sdl = upload(r, s, t.get());
                 if (!t->sdl) t->uploadFailed = true;
                 SDL_FreeSurface(s);
                 sized = true;
@@ -238,7 +239,7 @@ SDL_Texture* sdlTexture(const TextureRef& ref) {
     SDL_Renderer* r = render::renderer();
     if (!r || t->file.empty()) return nullptr;
     if (SDL_Surface* s = IMG_Load(t->file.c_str())) {
-        t->sdl = upload(r, s);
+        t->sdl = upload(r, s, t);
         SDL_FreeSurface(s);
     }
     if (!t->sdl) {
@@ -246,6 +247,65 @@ SDL_Texture* sdlTexture(const TextureRef& ref) {
         log::warnOnce("image-upload:" + t->file, "image cannot be uploaded: " + t->file);
     }
     return t->sdl;
+}
+
+bool allOpaque(SDL_Surface* s) {
+    if (!s || !s->format) return false;
+    const SDL_PixelFormat* f = s->format;
+    if (SDL_HasColorKey(s) || SDL_ISPIXELFORMAT_INDEXED(f->format)) return false;
+    if (f->Amask == 0) return true;
+    if (f->BytesPerPixel != 4) return false;
+    bool opaque = true;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+TextureRef scaledCopy(const TextureRef& source, int w, int h) {
+    SDL_Renderer* r = render::renderer();
+    const Texture* src = source.tex.get();
+    if (!r || !src || src->file.empty() || w <= 0 || h <= 0 || w > 16384 || h > 16384) return {};
+    const std::string key = src->key + "#" + std::to_string(w) + "x" + std::to_string(h);
+    if (auto hit = find(key); hit.valid()) return hit;
+    SDL_Surface* decoded = IMG_Load(src->file.c_str());
+    if (!decoded) return {};
+    // The pixels as the texture holds them: the format the renderer picks for
+    // this image, converted as its upload converts them.
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* probe = SDL_CreateTextureFromSurface(r, decoded)) {
+        SDL_QueryTexture(probe, &format, nullptr, nullptr, nullptr);
+        SDL_DestroyTexture(probe);
+    }
+    TextureRef out;
+    SDL_Surface* conv = format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4 &&
+                                format != SDL_PIXELFORMAT_ARGB2101010
+                            ? SDL_ConvertSurfaceFormat(decoded, format, 0)
+                            : nullptr;
+    SDL_Surface* scaled = conv ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
+    if (scaled && SDL_SoftStretchLinear(conv, nullptr, scaled, nullptr) == 0) {
+        auto t = std::make_shared<Texture>();
+        t->key = key;
+        t->w = w;
+        t->h = h;
+        t->factor = src->factor * w / std::max(1, src->w);
+        t->sdl = upload(r, scaled, t.get());
+        if (t->sdl) {
+            cache()[key] = t;
+            out = TextureRef{t};
+        }
+    }
+    if (scaled) SDL_FreeSurface(scaled);
+    if (conv) SDL_FreeSurface(conv);
+    SDL_FreeSurface(decoded);
+    return out;
 }
 
 void releaseGpu() {

@@ -227,3 +227,76 @@ TEST_F(RenderTest, WildPositionsAreSkippedNotDrawn) {
     expectNear(at(20, 20), {0, 0, 255}, 0, "the sane rect");
     expectNear(at(200, 200), {0, 0, 0}, 0, "nothing else");
 }
+
+namespace {
+std::vector<uint8_t> drawnPixels(SDL_Renderer* r, bool plain) {
+    render::setPlainDrawing(plain);
+    render::drawStage();
+    render::setPlainDrawing(false);
+    std::vector<uint8_t> px(960 * 640 * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 960 * 4);
+    return px;
+}
+}  // namespace
+
+TEST_F(RenderTest, OpaqueImagesAreCopiedCoveredRowsLeftOutAndABackdropScaledOnceAllAsThePlainDraw) {
+    // A backdrop of its own size 300 x 200 pixels, drawn over the whole
+    // screen: scaled once to 960 x 640 and copied from then on.
+    png("sprites/sky.png", 300, 200,
+        {{0, 0, 300, 200, 20, 40, 90}, {0, 0, 150, 100, 200, 120, 40}, {100, 60, 120, 90, 10, 200, 160}});
+    auto sky = display::newImage(nullptr, "sprites/sky.png", 480, 320);
+    sky->x = 240;
+    sky->y = 160;
+    ASSERT_TRUE(sky->scaleOnce());
+    EXPECT_EQ(sky->texture().width(), 960);
+    EXPECT_EQ(sky->texture().height(), 640);
+    // Ground of two opaque tiles side by side over its lower 40 units (and
+    // on below the screen), each 240 units of 480 pixels: the sky's rows
+    // under them are left out.
+    png("sprites/tile.png", 480, 100, {{0, 0, 480, 100, 90, 60, 30}, {0, 0, 480, 6, 250, 250, 250}});
+    for (double left : {0.0, 240.0}) {
+        auto t = display::newImage(nullptr, "sprites/tile.png", 240, 50);
+        t->setReferencePoint(RefPoint::TopLeft);
+        t->x = left;
+        t->y = 280;
+    }
+    // A half-transparent cloud (one pixel is enough) is still blended.
+    png("sprites/cloud.png", 200, 80, {{0, 0, 200, 80, 255, 255, 255, 128}, {0, 0, 199, 80, 255, 255, 255}});
+    auto cloud = display::newImage(nullptr, "sprites/cloud.png", 150, 50);  // scaled: 300 x 100 pixels
+    cloud->x = 200;
+    cloud->y = 100;
+    ASSERT_TRUE(cloud->scaleOnce());
+    // An opaque rectangle low on the right is a cover too, but covers no
+    // full rows on its own.
+    auto box = display::newRect(nullptr, 400, 200, 60, 60);
+    box->setFillColor(0, 0, 0);
+
+    const auto fast = drawnPixels(renderer_, false);
+    const auto& stats = render::lastDrawStats();
+    EXPECT_EQ(stats.copies, 3);  // the sky and the two tiles; not the cloud
+    EXPECT_EQ(stats.rowsLeftOut, 80);
+    const auto plain = drawnPixels(renderer_, true);
+    EXPECT_EQ(render::lastDrawStats().copies, 0);
+    EXPECT_EQ(render::lastDrawStats().rowsLeftOut, 0);
+    size_t differ = 0;
+    for (size_t i = 0; i < fast.size(); i += 4)
+        differ += fast[i] != plain[i] || fast[i + 1] != plain[i + 1] || fast[i + 2] != plain[i + 2];
+    EXPECT_EQ(differ, 0u);
+    expectNear(at(100, 20), Rgb{200, 120, 40}, 12, "the sky's corner");
+    expectNear(at(10, 300), Rgb{90, 60, 30}, 2, "the ground");
+}
+
+TEST_F(RenderTest, AnImageDrawnAtAnotherSizeThanItWasScaledToIsDrawnFromItsFile) {
+    png("sprites/sky.png", 300, 200, {{0, 0, 300, 200, 20, 40, 90}, {0, 0, 150, 100, 200, 120, 40}});
+    auto sky = display::newImage(nullptr, "sprites/sky.png", 480, 320);
+    sky->x = 240;
+    sky->y = 160;
+    ASSERT_TRUE(sky->scaleOnce());
+    const auto once = drawnPixels(renderer_, false);
+    sky->xScale = 0.5;  // no longer the size it was scaled to
+    const auto fast = drawnPixels(renderer_, false), plain = drawnPixels(renderer_, true);
+    EXPECT_EQ(fast, plain);
+    EXPECT_NE(fast, once);
+    expectNear(at(200, 10), Rgb{200, 120, 40}, 12, "the sky's corner, drawn half as wide");
+    expectNear(at(10, 10), Rgb{0, 0, 0}, 0, "left of it");
+}
