@@ -104,10 +104,25 @@ bool Parallax::mayJump(const BackgroundPiece& p) const {
     return l.endLimit < 0 || p.worldX + p.width + l.wrapWidth <= l.endLimit;
 }
 
-void Parallax::jump(BackgroundPiece& p) const {
-    const double w = layer(p.layer).wrapWidth;
+void Parallax::jump(BackgroundPiece& p, double times) const {
+    const double w = layer(p.layer).wrapWidth * times;
     p.setX(p.x + w);
     p.worldX += w;
+}
+
+double Parallax::jumpsToReturn(const BackgroundPiece& p) const {
+    const ParallaxLayer& l = layer(p.layer);
+    if (!(l.wrapWidth > 0) || !(p.right() < global::FAR_LEFT)) return 0;
+    // As many as bring its right edge to the visible left edge or past it...
+    double n = std::ceil((global::FAR_LEFT - p.right()) / l.wrapWidth);
+    if (p.right() + n * l.wrapWidth < global::FAR_LEFT) n += 1;
+    // ...and no more than its end limit allows.
+    if (l.endLimit >= 0) n = std::min(n, std::floor((l.endLimit - p.worldX - p.width) / l.wrapWidth));
+    return std::isfinite(n) ? std::max(n, 0.0) : 0;
+}
+
+void Parallax::jumpBack(BackgroundPiece& p) const {
+    if (const double n = jumpsToReturn(p); n > 0) jump(p, n);
 }
 
 double Parallax::move() {
@@ -161,12 +176,11 @@ void Parallax::wrapWalk() {
     for (BackgroundPiece* p : pieces_) {
         if (!(p->right() < global::FAR_LEFT)) continue;
         if (rules_.multiJump) {
-            // A piece left far behind comes round as often as it needs, within its end limit.
-            bool jumped = false;
-            while (p->right() < global::FAR_LEFT && mayJump(*p)) {
-                jump(*p);
-                jumped = true;
-            }
+            // A piece left far behind comes round as often as it needs, within
+            // its end limit, in one step however far it was left.
+            const double n = jumpsToReturn(*p);
+            const bool jumped = n > 0;
+            if (jumped) jump(*p, n);
             // Hidden either way: one that may not jump stays behind, out of sight.
             p->setVisible(false);
             if (jumped) incoming_.push_back(p);

@@ -97,7 +97,13 @@ public:
 
     // Whether the piece may jump right by its layer's wrap width.
     bool mayJump(const BackgroundPiece& p) const;
-    void jump(BackgroundPiece& p) const;
+    // Moves the piece right by its layer's wrap width, times over.
+    void jump(BackgroundPiece& p, double times = 1) const;
+    // How many wrap widths bring a passed piece back to the visible left
+    // edge or past it, within its end limit (0 when it has not passed).
+    double jumpsToReturn(const BackgroundPiece& p) const;
+    // Those jumps, in one step.
+    void jumpBack(BackgroundPiece& p) const;
 
     // Step 1 of a frame: d is her x movement since the last update (0 on the
     // first after begin() or forgetHeroX()); every piece moves left by d times

@@ -120,7 +120,7 @@ void init(bool /*arg*/, double levelOffset) {
     // before this level, the repeating ones come round as often as that needs.
     for (BackgroundPiece* p : scene.pieces()) {
         p->setX(p->x - levelOffset * scene.layer(p->layer).factor);
-        while (p->right() < global::FAR_LEFT && scene.mayJump(*p)) scene.jump(*p);
+        scene.jumpBack(*p);
     }
     startLevel();
     setCheckpoint();

@@ -70,6 +70,15 @@ public:
         gStats.copies += opaque;
         it.scale = oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
         begin(it);
+        if (reachesFar(q, 4)) {
+            // Far larger than the screen (a huge scale): only what the
+            // screen can show goes to the rasteriser, whose costs follow
+            // the size it is handed, not the size that is seen.
+            const std::vector<ClipVert> poly = clipToView(
+                {{q[0].x, q[0].y, u0, v0}, {q[1].x, q[1].y, u1, v0}, {q[2].x, q[2].y, u1, v1}, {q[3].x, q[3].y, u0, v1}});
+            pushFan(poly, c);
+            return;
+        }
         push(q[0], c, u0, v0);
         push(q[1], c, u1, v0);
         push(q[2], c, u1, v1);
@@ -100,6 +109,10 @@ public:
         for (size_t i = 0; i < n; i += 3) {
             const Point q[3] = {pm.apply(pts[i]), pm.apply(pts[i + 1]), pm.apply(pts[i + 2])};
             if (!drawable(q[0]) || !drawable(q[1]) || !drawable(q[2])) continue;
+            if (reachesFar(q, 3)) {
+                pushFan(clipToView({{q[0].x, q[0].y, 0, 0}, {q[1].x, q[1].y, 0, 0}, {q[2].x, q[2].y, 0, 0}}), c);
+                continue;
+            }
             for (const auto& p : q) {
                 indices_.push_back(int(verts_.size()));
                 push(p, c, 0, 0);
@@ -142,6 +155,16 @@ public:
 
     // Draws what was recorded, in order.
     void finish() {
+        for (size_t i = 0; i < items_.size(); ++i) {
+            const int v1 = i + 1 < items_.size() ? items_[i + 1].v0 : int(verts_.size());
+            float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            for (int k = items_[i].v0; k < v1; ++k) {
+                const SDL_FPoint p = verts_[size_t(k)].position;
+                if (k == items_[i].v0) x0 = x1 = p.x, y0 = y1 = p.y;
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            gStats.largestArea = std::max(gStats.largestArea, double(x1 - x0) * double(y1 - y0));
+        }
         if (gSoftware && !gPlain) leaveOutCovered();
         size_t i = 0;
         while (i < items_.size()) {
@@ -273,6 +296,69 @@ private:
             reach = std::max(reach, b);
         }
         return reach >= vis.x + vis.w;
+    }
+
+    struct ClipVert {
+        double x, y, u, v;
+    };
+
+    // A draw the rasteriser should not get whole: a vertex more than two
+    // screens beyond the visible area, or a box of more than four screens.
+    // Everything the game draws in play stays well inside both, so its
+    // pixels never change; only a huge scale (a part's record at the size
+    // limits) is cut down to what the screen shows.
+    bool reachesFar(const Point* q, int n) const {
+        const double mx = 2.0 * clip_.w, my = 2.0 * clip_.h;
+        double x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+        for (int i = 0; i < n; ++i) {
+            if (q[i].x < clip_.x - mx || q[i].x > clip_.x + clip_.w + mx || q[i].y < clip_.y - my ||
+                q[i].y > clip_.y + clip_.h + my)
+                return true;
+            x0 = std::min(x0, q[i].x), x1 = std::max(x1, q[i].x), y0 = std::min(y0, q[i].y), y1 = std::max(y1, q[i].y);
+        }
+        return (x1 - x0) * (y1 - y0) > 4.0 * clip_.w * clip_.h;
+    }
+
+    // The polygon cut to the visible area and a pixel or two around it, its
+    // texture coordinates carried along (the map is affine, so exactly).
+    std::vector<ClipVert> clipToView(std::vector<ClipVert> poly) const {
+        const double margin = 2;
+        const double edges[4] = {clip_.x - margin, clip_.y - margin, clip_.x + clip_.w + margin,
+                                 clip_.y + clip_.h + margin};
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            auto inside = [&](const ClipVert& p) {
+                switch (e) {
+                    case 0: return p.x >= edges[0];
+                    case 1: return p.y >= edges[1];
+                    case 2: return p.x <= edges[2];
+                    default: return p.y <= edges[3];
+                }
+            };
+            auto cut = [&](const ClipVert& a, const ClipVert& b) {
+                const double t = e % 2 == 0 ? (edges[e] - a.x) / (b.x - a.x) : (edges[e] - a.y) / (b.y - a.y);
+                return ClipVert{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+            };
+            std::vector<ClipVert> out;
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const ClipVert& a = poly[i];
+                const ClipVert& b = poly[(i + 1) % poly.size()];
+                if (inside(a)) {
+                    out.push_back(a);
+                    if (!inside(b)) out.push_back(cut(a, b));
+                } else if (inside(b)) {
+                    out.push_back(cut(a, b));
+                }
+            }
+            poly = std::move(out);
+        }
+        return poly;
+    }
+
+    void pushFan(const std::vector<ClipVert>& poly, SDL_Color c) {
+        if (poly.size() < 3) return;
+        const int base = int(verts_.size());
+        for (const ClipVert& p : poly) push({p.x, p.y}, c, float(p.u), float(p.v));
+        for (int k = 1; k + 1 < int(poly.size()); ++k) indices_.insert(indices_.end(), {base, base + k, base + k + 1});
     }
 
     // A position gone wild (NaN, or scaled far off) is skipped rather than

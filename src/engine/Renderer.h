@@ -59,6 +59,7 @@ bool plainDrawing();
 struct DrawStats {
     int copies = 0;         // images copied, not blended: opaque at full strength
     long rowsLeftOut = 0;   // rows of large copies under later opaque draws
+    double largestArea = 0; // pixels of the largest box handed to the rasteriser in one draw
 };
 const DrawStats& lastDrawStats();
 

@@ -33,6 +33,26 @@ Cache& requests() {
     return *c;
 }
 
+// Files found but not drawable (undecodable, or declaring a size beyond what
+// the game ships): each is tried once per run.
+// (true: refused for its declared size, named on a line of its own).
+std::unordered_map<std::string, bool>& failedFiles() {
+    static auto* s = new std::unordered_map<std::string, bool>;
+    return *s;
+}
+bool refusedForSize(const std::string& file) {
+    auto it = failedFiles().find(file);
+    return it != failedFiles().end() && it->second;
+}
+
+// The largest image the game ships is 4096 x 5284 pixels (the heroine's
+// sheets for four pixels a unit); a file declaring more is not decoded.
+constexpr int kMaxImageSide = 8192;
+constexpr double kMaxImagePixels = 4096.0 * 6144.0;
+bool withinLimits(int w, int h) {
+    return w <= kMaxImageSide && h <= kMaxImageSide && double(w) * double(h) <= kMaxImagePixels;
+}
+
 uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 
 // Size from the file header (PNG, JPEG) without decoding the pixels.
@@ -43,8 +63,9 @@ bool headerSize(const std::string& file, int& w, int& h) {
     bool ok = false;
     size_t n = std::fread(buf, 1, sizeof buf, f);
     if (n == 24 && buf[0] == 0x89 && buf[1] == 'P' && buf[2] == 'N' && buf[3] == 'G' && std::equal(buf + 12, buf + 16, "IHDR")) {
-        w = int(be32(buf + 16));
-        h = int(be32(buf + 20));
+        // A declared size past what an int holds still reads as too large.
+        w = int(std::min<uint32_t>(be32(buf + 16), 0x7fffffff));
+        h = int(std::min<uint32_t>(be32(buf + 20), 0x7fffffff));
         ok = w > 0 && h > 0;
     } else if (n >= 2 && buf[0] == 0xFF && buf[1] == 0xD8) {
         std::fseek(f, 2, SEEK_SET);
@@ -151,6 +172,19 @@ TextureRef load(const std::string& path) {
         if (!file) continue;
         const std::string& key = *file;
         if (auto hit = internal::find(key); hit.valid()) return remember(hit.tex);
+        if (failedFiles().count(key)) {
+            damaged.push_back(key);
+            continue;
+        }
+        // The size the file declares, before any pixel is decoded: a few
+        // bytes can declare an image of gigabytes.
+        if (int dw = 0, dh = 0; headerSize(key, dw, dh) && !withinLimits(dw, dh)) {
+            log::warnOnce("image-large:" + key, "image too large (" + std::to_string(dw) + "x" + std::to_string(dh) +
+                                                    " pixels), drawing a placeholder: " + key);
+            failedFiles()[key] = true;
+            damaged.push_back(key);
+            continue;
+        }
 
         auto t = std::make_shared<Texture>();
         t->key = key;
@@ -177,18 +211,20 @@ TextureRef load(const std::string& path) {
             sized = true;
         }
         if (!sized) {
+            failedFiles()[key] = false;
             damaged.push_back(*file);
             continue;
         }
         // One line per damaged file, whether or not another variant stands in.
-        for (const std::string& bad : damaged) log::warnOnce("image-bad:" + bad, "image cannot be decoded: " + bad);
+        for (const std::string& bad : damaged)
+            if (!refusedForSize(bad)) log::warnOnce("image-bad:" + bad, "image cannot be decoded: " + bad);
         cache()[key] = t;
         trace::event("image.load", {{"path", path}, {"variant", cand.suffix}});
         return remember(t);
     }
     if (damaged.empty()) log::warnOnce("image-missing:" + path, "image not found, drawing a placeholder: " + path);
     for (const std::string& bad : damaged)
-        log::warnOnce("image-bad:" + bad, "image cannot be decoded, drawing a placeholder: " + bad);
+        if (!refusedForSize(bad)) log::warnOnce("image-bad:" + bad, "image cannot be decoded, drawing a placeholder: " + bad);
     return {};
 }
 

@@ -1,12 +1,17 @@
 #include "level/Trigger.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 
 #include "bosses/Boss.h"
 #include "level/Character.h"
 #include "level/level.h"
+#include "engine/Log.h"
 #include "level/levelAudio.h"
+#include "level/partLimits.h"
 #include "objects/enemyManager.h"
 
 namespace {
@@ -16,6 +21,20 @@ using Action = std::function<void(Trigger&)>;
 void onBoss(void (Boss::*phase)()) {
     // A respawn inside a fight can reach a phase trigger before the boss is back.
     if (Boss* b = level::getCurrentBoss()) (b->*phase)();
+}
+
+// The factor a part gives, within what the level can stream and draw: a
+// factor far out of range would carry her (and the scenery) past whole parts
+// in one frame.
+double boundedScaleSpeed(double v) {
+    const double bounded = std::isfinite(v) ? std::clamp(v, partLimits::MIN_SCALE_SPEED, partLimits::MAX_SCALE_SPEED) : 1;
+    if (bounded != v) {
+        char line[160];
+        std::snprintf(line, sizeof line, "ERROR: Trigger: scaleSpeed %g is outside %g to %g; using %g", v,
+                      partLimits::MIN_SCALE_SPEED, partLimits::MAX_SCALE_SPEED, bounded);
+        eng::log::print(line);
+    }
+    return bounded;
 }
 
 const std::map<std::string, Action>& events() {
@@ -46,7 +65,7 @@ const std::map<std::string, Action>& events() {
         {"scaleSpeed",
          [](Trigger& t) {
              if (Character* hero = level::getPlayer(); hero && t.properties.has("value"))
-                 hero->setScaleSpeed(t.properties.number("value"));
+                 hero->setScaleSpeed(boundedScaleSpeed(t.properties.number("value")));
          }},
         {"levelComplete", [](Trigger&) { level::levelComplete(); }},
         {"startLevel", [](Trigger&) { level::startLevel(); }},

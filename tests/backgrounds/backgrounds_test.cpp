@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -701,3 +705,45 @@ TEST(TutorialBackdrop, CoversTheScreenThroughTheWholeTutorial) {
 }
 
 }  // namespace
+
+TEST_F(Backgrounds, AnyScrollIsOneStepAPieceJumpsAWholeNumberOfWrapWidthsAtOnce) {
+    // She is carried 1e20 units in one frame (a speed factor gone wild):
+    // walked one wrap width at a time, that update would never end. A child
+    // process runs it, so a hang fails the test instead of stalling it.
+    open("bgAirport");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        at(0);
+        at(1e20);
+        const Parallax& s = bgAirport::scenery();
+        bool ok = true;
+        for (const BackgroundPiece* p : ofLayer(s, 3))  // clouds: wrap 1413.12, no end limit
+            ok = ok && std::isfinite(p->x) && p->right() >= global::FAR_LEFT - 1e6;
+        std::_Exit(ok ? 0 : 3);
+    }
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 600 && !ended; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) ::usleep(50000);
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the wrap walk did not end within 30 seconds";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // The jumps land where one at a time would have: a cloud passed by three
+    // and a half wrap widths comes back by four, in one update.
+    const Parallax& s = bgAirport::scenery();
+    const BackgroundPiece* cloud = ofLayer(s, 3).front();
+    at(0);
+    const double world = cloud->worldX, x = cloud->x, wrap = s.layer(3).wrapWidth;
+    const double run = (x + cloud->width - global::FAR_LEFT + 3.5 * wrap) / s.layer(3).factor;
+    at(run);
+    EXPECT_NEAR(cloud->worldX, world + 4 * wrap, 1e-6);
+    EXPECT_GE(cloud->right(), global::FAR_LEFT);
+    EXPECT_LT(cloud->right(), global::FAR_LEFT + wrap);
+}

@@ -1,6 +1,9 @@
 // Drawing through the software renderer: colours at known points, no golden
 // images. 960x640 pixels, 2 pixels per unit.
+#include <unistd.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include "display_fixture.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -299,4 +302,72 @@ TEST_F(RenderTest, AnImageDrawnAtAnotherSizeThanItWasScaledToIsDrawnFromItsFile)
     EXPECT_NE(fast, once);
     expectNear(at(200, 10), Rgb{200, 120, 40}, 12, "the sky's corner, drawn half as wide");
     expectNear(at(10, 10), Rgb{0, 0, 0}, 0, "left of it");
+}
+
+namespace {
+uint32_t crc32(const unsigned char* p, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+void be32(std::vector<unsigned char>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
+}
+// A PNG of a few dozen bytes: a valid header declaring w x h pixels, then its end.
+std::vector<unsigned char> pngDeclaring(uint32_t w, uint32_t h) {
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* type, std::vector<unsigned char> data) {
+        be32(out, uint32_t(data.size()));
+        std::vector<unsigned char> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        out.insert(out.end(), body.begin(), body.end());
+        be32(out, crc32(body.data(), body.size()));
+    };
+    std::vector<unsigned char> ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", ihdr);
+    chunk("IEND", {});
+    return out;
+}
+}  // namespace
+
+TEST_F(RenderTest, AnImageDeclaringAHugeSizeIsRefusedUndecodedAndAFailedFileIsTriedOnce) {
+    png("sprites/boss/core.png", 4, 4);  // the folder
+    const auto bytes = pngDeclaring(9000, 9000);
+    {
+        FILE* f = std::fopen((res_ + "/sprites/boss/core.png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    log::startCapture();
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(display::newImage(nullptr, "sprites/boss/core.png", 100, 100)->isPlaceholder());
+    std::vector<std::string> lines;
+    for (const auto& w : log::capturedWarnings())
+        if (w.find("core.png") != std::string::npos) lines.push_back(w);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("too large (9000x9000 pixels)"), std::string::npos) << lines[0];
+    // A file that failed is not read again in the run, even once mended.
+    png("sprites/cut.png", 16, 16, {{0, 0, 16, 16, 255, 0, 0}});
+    ASSERT_EQ(::truncate((res_ + "/sprites/cut.png").c_str(), 40), 0);
+    EXPECT_TRUE(display::newImage(nullptr, "sprites/cut.png")->isPlaceholder());
+    png("sprites/cut.png", 16, 16, {{0, 0, 16, 16, 255, 0, 0}});
+    EXPECT_TRUE(display::newImage(nullptr, "sprites/cut.png")->isPlaceholder());
+    // The largest shipped size is tried: this one is only a header, so it
+    // cannot be decoded, but it is not refused.
+    const auto shipped = pngDeclaring(4096, 5284);
+    FILE* f = std::fopen((res_ + "/sprites/sheet.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(shipped.data(), 1, shipped.size(), f);
+    std::fclose(f);
+    EXPECT_TRUE(display::newImage(nullptr, "sprites/sheet.png")->isPlaceholder());
+    const auto& warned = log::capturedWarnings();
+    EXPECT_TRUE(std::any_of(warned.begin(), warned.end(), [](const std::string& w) {
+        return w.find("sheet.png") != std::string::npos && w.find("cannot be decoded") != std::string::npos;
+    }));
 }
