@@ -376,6 +376,10 @@ std::string variantPath(const std::string& path, const std::string& suffix);
 // Load (or share) a texture, best variant first, falling back to the base file.
 // Invalid when no file exists (one engine warning per path).
 TextureRef load(const std::string& path);
+// The same for an image only ever drawn at drawScale times its own size or
+// less (a sprite sheet shown at half size): the variant is chosen for the
+// pixels it is drawn at, so no larger one is kept than is seen.
+TextureRef load(const std::string& path, double drawScale);
 // Sum of width*height*4 over every live texture (text textures included).
 size_t memoryUsed();
 size_t liveCount();

@@ -7,10 +7,10 @@
 
 namespace eng {
 
-std::shared_ptr<SpriteSheet> SpriteSheet::fromGrid(const std::string& path, int frameW, int frameH) {
+std::shared_ptr<SpriteSheet> SpriteSheet::fromGrid(const std::string& path, int frameW, int frameH, double drawScale) {
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->path_ = path;
-    sheet->texture_ = textures::load(path);
+    sheet->texture_ = textures::load(path, drawScale);
     frameW = std::max(frameW, 1);
     frameH = std::max(frameH, 1);
     int cols = 1, rows = 1;
@@ -33,10 +33,11 @@ std::shared_ptr<SpriteSheet> SpriteSheet::fromGrid(const std::string& path, int 
     return sheet;
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::fromFrames(const std::string& path, std::vector<SheetFrame> frames) {
+std::shared_ptr<SpriteSheet> SpriteSheet::fromFrames(const std::string& path, std::vector<SheetFrame> frames,
+                                                     double drawScale) {
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->path_ = path;
-    sheet->texture_ = textures::load(path);
+    sheet->texture_ = textures::load(path, drawScale);
     sheet->frames_ = std::move(frames);
     return sheet;
 }

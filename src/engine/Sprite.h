@@ -22,10 +22,14 @@ struct SheetFrame {
 class SpriteSheet {
 public:
     // Frames of frameW x frameH base pixels, left to right, top to bottom.
-    static std::shared_ptr<SpriteSheet> fromGrid(const std::string& path, int frameW, int frameH);
+    // drawScale: the largest scale its sprites are drawn at, when below 1
+    // (the image variant is chosen for it, see textures::load).
+    static std::shared_ptr<SpriteSheet> fromGrid(const std::string& path, int frameW, int frameH,
+                                                 double drawScale = 1);
     // Frames listed by hand (packed sheets). Trimmed frames are drawn at their
     // colour-rect offset inside a source box centred on the sprite origin.
-    static std::shared_ptr<SpriteSheet> fromFrames(const std::string& path, std::vector<SheetFrame> frames);
+    static std::shared_ptr<SpriteSheet> fromFrames(const std::string& path, std::vector<SheetFrame> frames,
+                                                   double drawScale = 1);
 
     int frameCount() const { return static_cast<int>(frames_.size()); }
     const SheetFrame& frame(int index1) const;  // clamped to 1..frameCount

@@ -151,8 +151,17 @@ std::string variantPath(const std::string& path, const std::string& suffix) {
 
 void setContentScale(double scale) { gScaleOverride = scale; }
 
-TextureRef load(const std::string& path) {
+TextureRef load(const std::string& path) { return load(path, 1); }
+
+TextureRef load(const std::string& path, double drawScale) {
     double scale = internal::contentScale();
+    if (drawScale > 0 && drawScale < 1) {
+        // The smallest variant with at least a texel for each pixel drawn (a
+        // twentieth short still counts): never drawn enlarged, never kept
+        // larger than that.
+        const double needed = scale * drawScale;
+        scale = needed <= 1.05 ? 1 : needed <= 2.1 ? 2 : 4;
+    }
     std::string request = files::resourceRoot() + '\n' + path + '\n' + variantSuffix(scale);
     if (auto it = requests().find(request); it != requests().end())
         if (auto t = it->second.lock()) return TextureRef{t};
@@ -321,10 +330,11 @@ TextureRef scaledCopy(const TextureRef& source, int w, int h) {
         SDL_DestroyTexture(probe);
     }
     TextureRef out;
-    SDL_Surface* conv = format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4 &&
-                                format != SDL_PIXELFORMAT_ARGB2101010
-                            ? SDL_ConvertSurfaceFormat(decoded, format, 0)
-                            : nullptr;
+    const bool scalable = format != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(format) == 4 &&
+                          format != SDL_PIXELFORMAT_ARGB2101010;
+    SDL_Surface* conv = !scalable                              ? nullptr
+                        : decoded->format->format == format ? decoded
+                                                               : SDL_ConvertSurfaceFormat(decoded, format, 0);
     SDL_Surface* scaled = conv ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format) : nullptr;
     if (scaled && SDL_SoftStretchLinear(conv, nullptr, scaled, nullptr) == 0) {
         auto t = std::make_shared<Texture>();
@@ -339,7 +349,7 @@ TextureRef scaledCopy(const TextureRef& source, int w, int h) {
         }
     }
     if (scaled) SDL_FreeSurface(scaled);
-    if (conv) SDL_FreeSurface(conv);
+    if (conv && conv != decoded) SDL_FreeSurface(conv);
     SDL_FreeSurface(decoded);
     return out;
 }

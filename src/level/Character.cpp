@@ -36,7 +36,9 @@ void setShown(const eng::SpritePtr& s, bool shown) {
 
 eng::SpritePtr makeSprite(const std::string& sheetName, eng::SpriteSheetPtr& sheetOut, int setCount,
                           const Sequence* seqs, size_t nSeqs) {
-    sheetOut = heroineSheets::getSpriteSheetData(sheetName).makeSheet(heroineSheets::imagePath(sheetName));
+    // Her sprites are drawn at SPRITE_SCALE: the sheet is kept at that size, not at twice or four times it.
+    sheetOut = heroineSheets::getSpriteSheetData(sheetName).makeSheet(heroineSheets::imagePath(sheetName),
+                                                                      Character::SPRITE_SCALE);
     auto set = std::make_shared<eng::SpriteSet>(sheetOut, 1, setCount);
     for (size_t i = 0; i < nSeqs; ++i) set->addSequence(seqs[i].name, seqs[i].first, seqs[i].count, SEQUENCE_MS, 0);
     auto sprite = eng::display::newSprite(nullptr, set);

@@ -23,8 +23,8 @@ std::vector<eng::SheetFrame> SpriteSheetData::toSheetFrames() const {
     return out;
 }
 
-eng::SpriteSheetPtr SpriteSheetData::makeSheet(const std::string& path) const {
-    return eng::SpriteSheet::fromFrames(path, toSheetFrames());
+eng::SpriteSheetPtr SpriteSheetData::makeSheet(const std::string& path, double drawScale) const {
+    return eng::SpriteSheet::fromFrames(path, toSheetFrames(), drawScale);
 }
 
 namespace {

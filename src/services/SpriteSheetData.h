@@ -24,8 +24,9 @@ struct SpriteSheetData {
 
     // The engine's form of the frames.
     std::vector<eng::SheetFrame> toSheetFrames() const;
-    // A sheet of this table over the image at path.
-    eng::SpriteSheetPtr makeSheet(const std::string& path) const;
+    // A sheet of this table over the image at path; drawScale is the largest
+    // scale its sprites are drawn at (the image variant follows it).
+    eng::SpriteSheetPtr makeSheet(const std::string& path, double drawScale = 1) const;
 };
 
 // The frame tables of the conveyor sheet "sprites/conveyor.png": four rows 32

@@ -189,6 +189,7 @@ struct SetDef {
     SpriteSheetData (*table)();        // frame-table cut
     int firstFrame, count;
     std::vector<SeqDef> sequences;
+    double drawScale = 1;  // the largest scale its users draw its sprites at, when below 1
 };
 
 const std::vector<SeqDef> kArrowSeqs = {
@@ -214,9 +215,9 @@ const std::vector<SetDef>& setTable() {
         {"ship_wht", SetWhen::NotTutorial, "sprites/ship_wht.png", 60, 64, nullptr, 1, 1, kShipSeqs},
         {"shipB", SetWhen::NotTutorial, "sprites/shipB.png", 64, 84, nullptr, 1, 1, kShipSeqs},
         {"sparks_blue", SetWhen::NotTutorial, "sprites/particle/sparks_bl.png", 128, 128, nullptr, 1, 16,
-         {{"Default", 1, 16, 10, 1}}},
+         {{"Default", 1, 16, 10, 1}}, 0.5},  // drawn at Laser::SPARK_SCALE
         {"sparks_red", SetWhen::NotTutorial, "sprites/particle/sparks_rd.png", 128, 128, nullptr, 1, 16,
-         {{"Default", 1, 16, 10, 1}}},
+         {{"Default", 1, 16, 10, 1}}, 0.5},  // drawn at Laser::SPARK_SCALE
         {"orb", SetWhen::Story, "sprites/special_pickup.png", 400, 228, nullptr, 1, 1, {}},
         {"orb_small", SetWhen::Story, "sprites/special_pickup_small.png", 80, 45, nullptr, 1, 1, {}},
         {"kivexe", SetWhen::Story, "sprites/kivexe.png", 64, 64, nullptr, 1, 15, {}},
@@ -225,7 +226,7 @@ const std::vector<SetDef>& setTable() {
         {"blue_check", SetWhen::StoryOrTutorial, "sprites/blue_check.png", 78, 254, nullptr, 1, 10, {}},
         {"red_check", SetWhen::StoryOrTutorial, "sprites/red_check.png", 78, 254, nullptr, 1, 10, {}},
         {"white_check", SetWhen::StoryOrTutorial, "sprites/white_check.png", 78, 254, nullptr, 1, 20, {}},
-        {"coinSpin", SetWhen::CoinModes, "sprites/coin_spin_35.png", 128, 128, nullptr, 1, 18, {}},
+        {"coinSpin", SetWhen::CoinModes, "sprites/coin_spin_35.png", 128, 128, nullptr, 1, 18, {}, 0.5},  // the coins spin at half size
     };
     return table;
 }
@@ -346,8 +347,8 @@ const std::string& lastPreloaded() { return lastFilled; }
 void init(const std::string& mode, int /*n*/) {
     for (const auto& def : setTable()) {
         if (!setBuilt(def.when, mode)) continue;
-        eng::SpriteSheetPtr sheet = def.table ? def.table().makeSheet(def.image)
-                                              : eng::SpriteSheet::fromGrid(def.image, def.gridW, def.gridH);
+        eng::SpriteSheetPtr sheet = def.table ? def.table().makeSheet(def.image, def.drawScale)
+                                              : eng::SpriteSheet::fromGrid(def.image, def.gridW, def.gridH, def.drawScale);
         auto set = makeSpriteSet(sheet, def.firstFrame, def.count);
         for (const auto& s : def.sequences) addSequence(*set, s.name, s.first, s.count, s.ms, s.loop);
         sheets[def.key] = sheet;

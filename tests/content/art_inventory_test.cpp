@@ -227,3 +227,13 @@ TEST(ArtInventory, HeroineFrameTablesFitTheirSheets) {
     EXPECT_EQ(w1.spriteColorRect.x, 36);
     EXPECT_EQ(w1.spriteColorRect.width, 91);
 }
+
+TEST(HeroineSheets, ArePackedTight) {
+    // Each sheet is decoded whole: its frames (trimmed to their figure and a
+    // pixel of air) fill at least 85 % of it.
+    for (const heroineSheetData::Sheet* s : {&heroineSheetData::kBlue, &heroineSheetData::kRed, &heroineSheetData::kWalk}) {
+        long frames = 0;
+        for (int i = 0; i < s->count; ++i) frames += long(s->frames[i].textureRect.width) * s->frames[i].textureRect.height;
+        EXPECT_GE(double(frames) / (double(s->width) * s->height), 0.85) << s->image;
+    }
+}

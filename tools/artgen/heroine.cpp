@@ -828,28 +828,31 @@ void drawHeroFrame(cairo_t* cr, HeroSheet s, int i) {
     cairo_pattern_destroy(fig);
 }
 
-HeroSheetLayout computeHeroLayout(HeroSheet s) {
+namespace {
+
+// Bottom-left fill of the trimmed frames into a sheet W wide: the fixed rows
+// first, then the tallest frames first, each at the lowest free corner.
+HeroSheetLayout packHeroFrames(HeroSheet s, const std::vector<HeroRect>& trims, int W) {
     const int n = heroFrameCount(s);
-    const int W = 1024, pad = 2;
+    const int pad = 2;
     HeroSheetLayout L;
     L.width = W;
     L.frames.resize(n);
     std::vector<bool> placed(n, false);
     std::vector<HeroRect> used;
     for (const Forced& f : forcedRows(s)) {
-        HeroRect t = trimOf(s, f.frame);
-        t = {t.x + 1, t.y + 1, t.w - 2, t.h - 2};  // without the pixel of air
-        if (t.x < f.color.x || t.y < f.color.y || t.x + t.w > f.color.x + f.color.w || t.y + t.h > f.color.y + f.color.h)
-            std::fprintf(stderr, "artgen: frame %d of sheet %d (%d,%d %dx%d) overflows its fixed rectangle\n", f.frame + 1,
-                         static_cast<int>(s), t.x, t.y, t.w, t.h);
         L.frames[f.frame] = {heroFrameName(s, f.frame), f.tex, f.color};
         placed[f.frame] = true;
         used.push_back(f.tex);
     }
-    for (int i = 0; i < n; ++i) {
-        if (placed[i]) continue;
-        HeroRect t = trimOf(s, i);
-        // bottom-left fill: try the corners next to what is placed, lowest first
+    std::vector<int> order;
+    for (int i = 0; i < n; ++i)
+        if (!placed[i]) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return trims[a].h != trims[b].h ? trims[a].h > trims[b].h : trims[a].w > trims[b].w;
+    });
+    for (int i : order) {
+        const HeroRect& t = trims[i];
         std::vector<std::pair<int, int>> cand{{pad, pad}};
         for (const HeroRect& u : used) {
             cand.push_back({u.x + u.w + pad, u.y});
@@ -876,6 +879,32 @@ HeroSheetLayout computeHeroLayout(HeroSheet s) {
     for (const HeroRect& u : used) h = std::max(h, u.y + u.h + pad);
     L.height = h;
     return L;
+}
+
+}  // namespace
+
+HeroSheetLayout computeHeroLayout(HeroSheet s) {
+    const int n = heroFrameCount(s);
+    std::vector<HeroRect> trims(n);
+    for (int i = 0; i < n; ++i) trims[i] = trimOf(s, i);
+    for (const Forced& f : forcedRows(s)) {
+        HeroRect t = trims[f.frame];
+        t = {t.x + 1, t.y + 1, t.w - 2, t.h - 2};  // without the pixel of air
+        if (t.x < f.color.x || t.y < f.color.y || t.x + t.w > f.color.x + f.color.w || t.y + t.h > f.color.y + f.color.h)
+            std::fprintf(stderr, "artgen: frame %d of sheet %d (%d,%d %dx%d) overflows its fixed rectangle\n", f.frame + 1,
+                         static_cast<int>(s), t.x, t.y, t.w, t.h);
+    }
+    // The sheet is as small as the packing allows: every width from 640 to
+    // 2048 in steps of 64 is tried and the least area kept (the sheets are
+    // decoded whole, so their area is the memory they take).
+    HeroSheetLayout best;
+    long bestArea = -1;
+    for (int W = 640; W <= 2048; W += 64) {
+        HeroSheetLayout L = packHeroFrames(s, trims, W);
+        const long area = long(L.width) * L.height;
+        if (bestArea < 0 || area < bestArea) bestArea = area, best = std::move(L);
+    }
+    return best;
 }
 
 HeroSheetLayout committedHeroLayout(HeroSheet s) {

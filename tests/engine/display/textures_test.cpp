@@ -132,3 +132,21 @@ TEST_F(DisplayTest, SizeIsKnownWithoutARendererForPngAndJpeg) {
     // Case-tolerant lookup through the resource folder.
     EXPECT_FALSE(display::newImage(nullptr, "Sprites/P.png")->isPlaceholder());
 }
+
+TEST_F(DisplayTest, AnImageOnlyDrawnSmallerTakesTheVariantForThePixelsItIsDrawnAt) {
+    png("sprites/sheet.png", 16, 8);
+    png("sprites/sheet@2.png", 32, 16);
+    png("sprites/sheet@4.png", 64, 32);
+    struct Case {
+        double contentScale, drawScale;
+        int factor;
+    };
+    // The heroine's sheets are drawn at 0.48: at two pixels a unit that is
+    // 0.96 pixels for each of the base image's, so the base image is kept.
+    for (const Case& c : {Case{2, 0.48, 1}, Case{2, 0.5, 1}, Case{2, 0.55, 2}, Case{2, 1, 2}, Case{4, 0.48, 2},
+                          Case{4, 0.5, 2}, Case{4, 0.6, 4}, Case{3, 0.48, 2}, Case{1, 0.48, 1}}) {
+        textures::setContentScale(c.contentScale);
+        EXPECT_EQ(textures::load("sprites/sheet.png", c.drawScale).factor(), c.factor)
+            << "content scale " << c.contentScale << ", drawn at " << c.drawScale;
+    }
+}
