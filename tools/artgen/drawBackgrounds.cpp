@@ -527,11 +527,10 @@ void machineChunk(Canvas& c, int variant) {
 
 // ---- forest ------------------------------------------------------------------------
 
-void stormClouds(Canvas& c, double period, bool lit) {
+void stormCloudBank(Canvas& c, double period, bool lit, Rng r) {
     // Cloud banks hang from the top of the sky: solid above, lumpy below. The
     // solid part fades out into the lumps, so no straight edge runs across the
     // sky where the bank is drawn see-through (the airport's night clouds).
-    Rng r(hashString(c.path.substr(0, c.path.rfind('/')) + std::to_string(static_cast<int>(c.H))));
     double H = c.H;
     RGB dark{0.12, 0.13, 0.20}, mid{0.20, 0.21, 0.30};
     RGB a = lit ? RGB{0.55, 0.54, 0.80} : dark, b = lit ? RGB{0.85, 0.85, 1.0} : mid;
@@ -542,28 +541,62 @@ void stormClouds(Canvas& c, double period, bool lit) {
     c.setVGrad(H * 0.25, H * 0.55, a, a, bandA, 0);
     c.rect(0, H * 0.25, c.W, H * 0.3);
     cairo_fill(c.cr);
-    Rng r1 = r;
     for (int i = 0; i < 30; ++i) {
-        double x = r1.range(0, period), rad = r1.range(H * 0.18, H * 0.38), y = r1.range(H * 0.2, H * 0.95 - rad);
+        double x = r.range(0, period), rad = r.range(H * 0.18, H * 0.38), y = r.range(H * 0.2, H * 0.95 - rad);
         wrapX(period, x - rad, rad * 2, [&](double xx) { c.glowDot(xx + rad, y, rad, a, lit ? 0.7 : 0.95); });
     }
     for (int i = 0; i < 14; ++i) {
-        double x = r1.range(0, period), rad = r1.range(H * 0.12, H * 0.25), y = r1.range(H * 0.15, H * 0.7 - rad * 0.5);
+        double x = r.range(0, period), rad = r.range(H * 0.12, H * 0.25), y = r.range(H * 0.15, H * 0.7 - rad * 0.5);
         wrapX(period, x - rad, rad * 2, [&](double xx) { c.glowDot(xx + rad, y, rad, b, lit ? 0.55 : 0.35); });
     }
-    if (lit) {
-        // a bolt out of the cloud
-        cairo_t* cr = c.cr;
-        Rng bolt(r.next());
-        double x = period * bolt.range(0.3, 0.7), y = H * 0.3;
-        cairo_move_to(cr, x, y);
-        while (y < H * 0.98) {
-            x += bolt.range(-14, 14);
-            y = std::min(H * 0.98, y + bolt.range(8, 18));
-            cairo_line_to(cr, x, y);
-        }
-        c.glowStroke(1.6, {0.85, 0.85, 1.0}, 1, 3);
+}
+
+void stormClouds(Canvas& c, double period, bool lit) {
+    // The plain and the lit cloud of a layer share their lobes (one seed per layer).
+    Rng r(hashString(c.path.substr(0, c.path.rfind('/')) + std::to_string(static_cast<int>(c.H))));
+    if (!lit) {
+        stormCloudBank(c, period, false, r);
+        return;
     }
+    // A flash shows the lit piece in place of one plain piece while its
+    // neighbour stays plain: the light fades out towards both sides, where
+    // the lit piece is the plain cloud itself, so no edge shows at the seam.
+    cairo_t* cr = c.cr;
+    cairo_push_group(cr);
+    stormCloudBank(c, period, false, r);
+    cairo_pattern_t* plain = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    stormCloudBank(c, period, true, r);
+    // a bolt out of the cloud, in the middle where the light is full
+    Rng bolt(r.next());
+    double x = c.W * bolt.range(0.35, 0.65), y = c.H * 0.3;
+    cairo_move_to(cr, x, y);
+    while (y < c.H * 0.98) {
+        x += bolt.range(-14, 14) + (c.W * 0.5 - x) * 0.12;  // it wanders, kept off the faded sides
+        y = std::min(c.H * 0.98, y + bolt.range(8, 18));
+        cairo_line_to(cr, x, y);
+    }
+    c.glowStroke(1.6, {0.85, 0.85, 1.0}, 1, 3);
+    cairo_pattern_t* flash = cairo_pop_group(cr);
+    // light across the piece: none at the sides, full over the middle, eased
+    cairo_pattern_t* light = cairo_pattern_create_linear(0, 0, c.W, 0);
+    cairo_pattern_t* shadow = cairo_pattern_create_linear(0, 0, c.W, 0);
+    for (int k = 0; k <= 8; ++k) {
+        double t = k / 8.0, ease = t * t * (3 - 2 * t);
+        for (double at : {0.25 * t, 1 - 0.25 * t}) {
+            cairo_pattern_add_color_stop_rgba(light, at, 0, 0, 0, ease);
+            cairo_pattern_add_color_stop_rgba(shadow, at, 0, 0, 0, 1 - ease);
+        }
+    }
+    // plain x (1 - light) + lit x light, added in premultiplied colour
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    cairo_set_source(cr, plain);
+    cairo_mask(cr, shadow);
+    cairo_set_source(cr, flash);
+    cairo_mask(cr, light);
+    cairo_restore(cr);
+    for (cairo_pattern_t* p : {plain, flash, light, shadow}) cairo_pattern_destroy(p);
 }
 
 void forestTrees(Canvas& c, int layer, bool lit) {

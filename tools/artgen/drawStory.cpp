@@ -42,7 +42,11 @@ void stars(Canvas& c, int n, double maxY, Rng& r) {
 }
 
 void nightCity(Canvas& c, double horizon, Rng& r) {
-    c.vgrad(0, 0, c.W, horizon, {0.02, 0.03, 0.09}, {0.28, 0.13, 0.32});
+    // The sky's last colour reaches down to the street, so it shows in every
+    // gap between the buildings of both rows.
+    c.setVGrad(0, horizon, {0.02, 0.03, 0.09}, {0.28, 0.13, 0.32});
+    c.rect(0, 0, c.W, horizon + c.H * 0.04);
+    cairo_fill(c.cr);
     stars(c, static_cast<int>(c.W * 0.3), horizon * 0.6, r);
     c.glowDot(c.W * 0.78, horizon * 0.25, c.H * 0.12, {0.9, 0.9, 1.0}, 0.35);
     c.circle(c.W * 0.78, horizon * 0.25, c.H * 0.04);
@@ -214,7 +218,10 @@ void airportNight(Canvas& c, Rng& r) {
 void dawn(Canvas& c, Rng& r, double light) {
     // the ending: the city under a pale sunrise (light enough for black text)
     double W = c.W, H = c.H;
-    c.vgrad(0, 0, W, H * 0.7, mix({0.45, 0.55, 0.80}, {0.85, 0.88, 0.95}, light), mix({1.0, 0.72, 0.55}, {1.0, 0.93, 0.85}, light));
+    // the sky reaches down to the street behind every gap of both skylines
+    c.setVGrad(0, H * 0.7, mix({0.45, 0.55, 0.80}, {0.85, 0.88, 0.95}, light), mix({1.0, 0.72, 0.55}, {1.0, 0.93, 0.85}, light));
+    c.rect(0, 0, W, H * 0.8);
+    cairo_fill(c.cr);
     c.glowDot(W * 0.3, H * 0.68, H * 0.5, {1.0, 0.95, 0.8}, 0.8);
     RGB far = mix({0.55, 0.55, 0.70}, {0.82, 0.82, 0.88}, light);
     RGB near = mix({0.35, 0.35, 0.50}, {0.72, 0.72, 0.80}, light);

@@ -277,7 +277,9 @@ void commWindow(Canvas& c, bool red) {
     c.color(col, 0.8);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    c.polarMark(red, red ? 16 : W - 16, 14, 10, col);
+    // the colour's mark sits on the top rim, inside the bevelled corner
+    double markX = H * 0.18 + 20;
+    c.polarMark(red, red ? markX : W - markX, 14, 10, col);
 }
 
 void textWindow(Canvas& c, RGB accent) {
@@ -329,20 +331,27 @@ void registerUi(Registry& r) {
     };
     r["sprites/UI/Main Menu/kivexe.png"] = [](Canvas& c) {
         // title art: the game's name over the heroine leaping, her other colour
-        // trailing behind her; the bottom 20 units lie below a 3:2 screen
+        // trailing behind her; the bottom 20 units lie below a 3:2 screen. She
+        // leaps over the menu's own floor: the picture draws none.
         cairo_t* cr = c.cr;
         double W = c.W, H = c.H;
-        c.glowDot(W * 0.35, H * 0.55, W * 0.6, pal::red, 0.3);
-        c.glowDot(W * 0.65, H * 0.6, W * 0.6, pal::blue, 0.3);
+        // The two glows are ovals that fade out inside the picture, so none of
+        // its edges shows over the menu's sky and floor.
+        for (int i = 0; i < 2; ++i) {
+            double cx = W * (i ? 0.65 : 0.35), cy = H * (i ? 0.6 : 0.55), rx = W * 0.34, ry = W * 0.6;
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_scale(cr, rx / ry, 1);
+            c.glowDot(0, 0, ry, i ? pal::blue : pal::red, 0.3);
+            cairo_restore(cr);
+        }
         cairo_push_group(cr);
-        drawHeroStanding(cr, W * 0.36, H * 0.74, H * 0.42, true, 1, 5);
+        // both figures keep clear of the picture's sides: a foot or a fist cut
+        // at its edge would show as a straight line over the menu
+        drawHeroStanding(cr, W * 0.40, H * 0.74, H * 0.39, true, 1, 5);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.45);
-        drawHeroStanding(cr, W * 0.55, H * 0.72, H * 0.44, false, 1, 5);
-        // a rooftop edge under her
-        c.fillRect(0, H * 0.86, W, H * 0.14, {0.05, 0.055, 0.08});
-        c.fillRect(0, H * 0.86, W, 1.5, {0.8, 0.95, 1.0}, 0.8);
-        c.hatch(0, H * 0.88, W, 6, 12, 4, pal::amber, 0.5);
+        drawHeroStanding(cr, W * 0.54, H * 0.72, H * 0.42, false, 1, 5);
         // the name, letters alternating in the two colours
         const char* letters = "KIVEXE";
         double size = W * 0.40, total = 0;

@@ -1,0 +1,122 @@
+// The generated pictures read back pixel by pixel where a fault shows as a
+// number: a hole in a sky, a glow cut at a picture's edge, a lit piece that
+// does not meet its plain neighbour, a mark drawn outside its frame.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "../../tools/artgen/artInventory.h"
+
+namespace {
+
+struct Pixels {
+    std::shared_ptr<SDL_Surface> s;
+    int w = 0, h = 0;
+    const uint8_t* at(int x, int y) const {
+        return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    }
+    int alpha(int x, int y) const { return at(x, y)[3]; }
+    // brightest channel: near black is a low number whatever the hue
+    int value(int x, int y) const { return std::max({at(x, y)[0], at(x, y)[1], at(x, y)[2]}); }
+};
+
+Pixels load(const std::string& path, int scale) {
+    std::string file = std::string(KIVEXE_RESOURCE_DIR) + "/" + artinv::variantPath(path.c_str(), scale);
+    Pixels p;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return p;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) return p;
+    p.s.reset(rgba, SDL_FreeSurface);
+    p.w = rgba->w;
+    p.h = rgba->h;
+    return p;
+}
+
+}  // namespace
+
+TEST(ArtPixels, TheEndingsDawnSkyShowsBehindEveryGapOfItsSkylines) {
+    // Both skylines stand on the street at 0.8 of the height; above it every
+    // pixel is pale sky or a pale building, never a dark slit.
+    for (int scale : artinv::kScales) {
+        Pixels p = load("sprites/story/5-06.jpg", scale);
+        ASSERT_TRUE(p.s) << scale;
+        int darkest = 255, atX = -1, atY = -1;
+        for (int y = 0; y < static_cast<int>(p.h * 0.8) - 2 * scale; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (p.value(x, y) < darkest) {
+                    darkest = p.value(x, y);
+                    atX = x;
+                    atY = y;
+                }
+        EXPECT_GT(darkest, 120) << "scale " << scale << ": a dark pixel at " << atX << "," << atY;
+    }
+}
+
+TEST(ArtPixels, ALitCloudMeetsThePlainCloudAtBothSides) {
+    // During a flash one piece shows its lit image while its neighbour stays
+    // plain: at its sides the lit image is the plain cloud, lit only inside.
+    for (const char* layer : {"2", "3"}) {
+        for (int scale : artinv::kScales) {
+            SCOPED_TRACE(std::string("cloud ") + layer + " scale " + std::to_string(scale));
+            Pixels plain = load(std::string("sprites/bg/forest/cloud_") + layer + ".png", scale);
+            Pixels lit = load(std::string("sprites/bg/forest/lightning_") + layer + ".png", scale);
+            ASSERT_TRUE(plain.s && lit.s);
+            ASSERT_EQ(plain.w, lit.w);
+            ASSERT_EQ(plain.h, lit.h);
+            int worst = 0;
+            for (int x : {0, lit.w - 1})
+                for (int y = 0; y < lit.h; ++y)
+                    for (int ch = 0; ch < 4; ++ch)
+                        worst = std::max(worst, std::abs(lit.at(x, y)[ch] - plain.at(x, y)[ch]));
+            EXPECT_LE(worst, 3) << "the lit piece's edge columns differ from the plain cloud's";
+            // and the flash is there: the middle of the band is brighter
+            int mid = lit.w / 2, y = lit.h / 8;
+            EXPECT_GT(lit.value(mid, y), plain.value(mid, y) + 60);
+        }
+    }
+}
+
+TEST(ArtPixels, TheTitleArtFadesOutInsideItsEdgesAndDrawsNoFloor) {
+    // The title art stands over the menu's sky and floor: its side columns
+    // and its bottom rows are bare, so no edge of it shows at any aspect.
+    for (int scale : artinv::kScales) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Pixels p = load("sprites/UI/Main Menu/kivexe.png", scale);
+        ASSERT_TRUE(p.s);
+        int sides = 0, bottom = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x : {0, 1, p.w - 2, p.w - 1}) sides = std::max(sides, p.alpha(x, y));
+        for (int y = static_cast<int>(p.h * 0.95); y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) bottom = std::max(bottom, p.alpha(x, y));
+        EXPECT_LE(sides, 2);
+        EXPECT_LE(bottom, 2);
+    }
+}
+
+TEST(ArtPixels, CommWindowFramesDrawNothingBeyondTheirBevelledCorners) {
+    for (const char* path : {"sprites/UI/Story Mode/comm_window_red.png", "sprites/UI/Story Mode/comm_window_blue.png"}) {
+        for (int scale : artinv::kScales) {
+            SCOPED_TRACE(std::string(path) + " scale " + std::to_string(scale));
+            Pixels p = load(path, scale);
+            ASSERT_TRUE(p.s);
+            // the frame is inset 2 units, its corners cut by 0.18 of its height
+            double H = static_cast<double>(p.h) / scale, cut = 2 + H * 0.18;
+            int strongest = 0;
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x) {
+                    double ux = (x + 0.5) / scale, uy = (y + 0.5) / scale;
+                    double fromLeft = std::min(ux, p.w / double(scale) - ux);
+                    double fromTop = std::min(uy, H - uy);
+                    if (fromLeft + fromTop < cut - 1.5) strongest = std::max(strongest, p.alpha(x, y));
+                }
+            EXPECT_EQ(strongest, 0);
+        }
+    }
+}
