@@ -288,6 +288,10 @@ public:
     void setText(const std::string& s);
     void setTextColor(int r, int g, int b);
     Color color() const { return color_; }
+    // A dark rim round the letters, `width` units wide, drawn under them in its
+    // own colour (0 for none); the measured size and the layout do not change.
+    void setOutline(double width, int r, int g, int b);
+    double outlineWidth() const { return outlineW_; }
     const std::string& font() const { return font_; }
     double size() const { return size_; }
     double width() const override;   // measured
@@ -301,12 +305,18 @@ protected:
     void onRemoved() override;
     Point resolvePivot(RefPoint p) const override;
     void remeasure();
+    void drawOutline(RenderContext& rc, const Matrix& m, double a, const std::string& file, int px, double ppu,
+                     const std::string& s) const;
     std::string text_, font_;
     double size_ = 12;
     Color color_{255, 255, 255, 255};
+    double outlineW_ = 0;
+    Color outlineColor_{0, 0, 0, 255};
     double measuredW_ = 0, measuredH_ = 0;
     mutable TextureRef cache_;   // rendered text
     mutable std::string cacheKey_;
+    mutable TextureRef outlineCache_;  // its rim, when it has one
+    mutable std::string outlineKey_;
 };
 using TextPtr = std::shared_ptr<Text>;
 

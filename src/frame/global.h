@@ -27,6 +27,9 @@ extern ScreenModule* CURRENT_SCREEN;
 extern const std::string& FONT;
 extern const std::string& STORY_FONT;
 extern const std::string& DB_FONT;
+// The ink rim of plain texts that stand over pictures (the options labels,
+// the story texts), the same near-black the drawn labels are outlined in.
+inline constexpr int TEXT_INK[3] = {5, 6, 11};
 
 // ---- logical screen and visible area -------------------------------------
 inline constexpr double SCREEN_WIDTH = 480;

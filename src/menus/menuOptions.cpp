@@ -30,7 +30,11 @@ State& st() {
 }
 
 eng::TextPtr label(const std::string& text, double x, double y) {
-    return menuPage::text(st().group, text, eng::RefPoint::BottomCenter, x, y, global::FONT, 18);
+    // outlined like the drawn labels: the city's lit windows stand behind them
+    auto t = menuPage::text(st().group, text, eng::RefPoint::BottomCenter, x, y, global::FONT, 18);
+    t->setOutline(1.2, global::TEXT_INK[0], global::TEXT_INK[1], global::TEXT_INK[2]);
+    t->name = "options:label " + text;
+    return t;
 }
 
 template <class Widget>

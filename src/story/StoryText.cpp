@@ -70,6 +70,8 @@ void StoryText::start(const std::vector<std::string>& lines) {
             t->setTextColor(238, 188, 195);
         else if (clr_ == "blue")
             t->setTextColor(200, 218, 255);
+        // an ink rim keeps the pale letters readable over a bright picture
+        t->setOutline(0.75, global::TEXT_INK[0], global::TEXT_INK[1], global::TEXT_INK[2]);
         const double w = t->width();
         const double leftEdge = left ? x_ : x_ - w / 2;
         // From now on the line keeps its left edge while its text changes.

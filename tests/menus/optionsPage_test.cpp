@@ -156,6 +156,18 @@ TEST_F(OptionsPage, AFailedDeleteIsToldAndWrittenAtTheNextSave) {
     EXPECT_EQ(*fileJson("saveFile"), saveData::toJson(saveData::defaults()));
 }
 
+TEST_F(OptionsPage, TheLabelsCarryTheInkRimOfTheDrawnLabels) {
+    // The city's lit windows stand behind them.
+    open(SETTINGS, PROGRESS);
+    for (const char* label : {"SOUND", "MUSIC", "SWAP CONTROLS", "DELETE SAVE DATA"}) {
+        std::string name = label == std::string("DELETE SAVE DATA") ? "options:delete" : std::string("options:label ") + label;
+        auto* t = dynamic_cast<eng::Text*>(h().find(name));
+        ASSERT_NE(t, nullptr) << label;
+        EXPECT_EQ(t->text(), label);
+        EXPECT_GE(t->outlineWidth(), 1.0) << label;
+    }
+}
+
 TEST_F(OptionsPage, TheBackKeyWaitsForTheSlideAndTheWidgetsDoNot) {
     startAt(5);
     tap(385, 211);

@@ -183,6 +183,15 @@ TEST_F(StoryTextTest, ColoursFontSizeAndAFadedBlockStaysFaded) {
     EXPECT_DOUBLE_EQ(blue.getAlpha(), 0) << "the owner restores a faded block's opacity";
 }
 
+TEST_F(StoryTextTest, EveryLineHasAnInkRimForBrightPictures) {
+    StoryText typed({"one", "two"}, 240, 40, std::string("red"));
+    StoryText covered({"cover"}, 240, 300, std::string("blue"), std::nullopt, true);
+    for (auto* t : {&typed, &covered}) {
+        t->start();
+        for (const auto& line : t->textLines()) EXPECT_GT(line->outlineWidth(), 0) << line->text();
+    }
+}
+
 TEST_F(StoryTextTest, TypingCountsCharactersNotBytes) {
     // Each of these letters is two bytes; a cut inside one would garble it.
     StoryText t({"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"}, 0, 0);

@@ -371,3 +371,31 @@ TEST_F(RenderTest, AnImageDeclaringAHugeSizeIsRefusedUndecodedAndAFailedFileIsTr
         return w.find("sheet.png") != std::string::npos && w.find("cannot be decoded") != std::string::npos;
     }));
 }
+
+TEST_F(RenderTest, AnOutlinedTextDrawsItsRimAroundTheLettersAndKeepsItsSize) {
+    // White letters on white: only the rim can show, in its own colour.
+    auto paper = display::newRect(nullptr, 0, 0, 480, 320);
+    paper->setFillColor(255, 255, 255);
+    auto plain = display::newText(nullptr, "HELLO", 120, 160, "Insane Hours 2", 40);
+    auto rimmed = display::newText(nullptr, "HELLO", 360, 160, "Insane Hours 2", 40);
+    const double w = rimmed->width(), h = rimmed->height();
+    rimmed->setOutline(1.5, 0, 0, 128);
+    EXPECT_DOUBLE_EQ(rimmed->width(), w);
+    EXPECT_DOUBLE_EQ(rimmed->height(), h);
+    EXPECT_DOUBLE_EQ(plain->outlineWidth(), 0);
+    render::drawStage();
+    auto rimPixels = [&](const TextPtr& t) {
+        Bounds b = t->contentBounds();
+        int n = 0;
+        for (double yy = b.yMin - 2; yy < b.yMax + 2; yy += 0.5)
+            for (double xx = b.xMin - 2; xx < b.xMax + 2; xx += 0.5) {
+                Rgb c = at(xx, yy);
+                if (c.b > 90 && c.r < 60 && c.g < 60) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(rimPixels(plain), 0);
+    EXPECT_GT(rimPixels(rimmed), 200);
+    rimmed->setOutline(0, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(rimmed->outlineWidth(), 0);
+}
