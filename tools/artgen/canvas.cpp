@@ -297,8 +297,10 @@ void Canvas::halftone(double x, double y, double w, double h, double spacing, RG
     int row = 0;
     for (double yy = y; yy < y + h; yy += spacing, ++row) {
         double off = (row % 2) ? spacing / 2 : 0;
-        double t = (yy - y) / h;  // dots grow downwards
-        double r = spacing * 0.12 + spacing * 0.28 * t;
+        // dots grow downwards from nothing, so the screen has no top edge
+        double t = (yy - y) / h;
+        double r = spacing * 0.40 * t;
+        if (r < spacing * 0.02) continue;
         for (double xx = x + off; xx < x + w; xx += spacing) circle(xx, yy, r);
     }
     cairo_fill(cr);
