@@ -11,12 +11,14 @@
 
 #include "engine/App.h"
 #include "engine/Display.h"
+#include "engine/Harness.h"
 #include "engine/Renderer.h"
 #include "frame/main.h"
 #include "frame/screenModule.h"
 #include "level/Character.h"
 #include "level/level.h"
 #include "level/levelManager.h"
+#include "services/gameState.h"
 #include "services/spriteManager.h"
 
 namespace {
@@ -51,8 +53,13 @@ bool shoot(const Case& c, const Aspect& a, const std::string& dir, std::vector<s
     cfg.seed = 1;
     cfg.width = a.w;
     cfg.height = a.h;
+    // A save of its own, never the player's; with the act intros seen, so the
+    // levels that open an act show their background, not the intro's panels.
+    const std::string docs = eng::test::makeTempDir("kivexe-bgshot");
+    cfg.documents = docs;
     if (!eng::app::init(cfg)) return false;
     appMain::start();
+    for (int i = 1; i <= 3; ++i) gameState::setCutsceneRevealed(i);
     appMain::setStartRequest(c.level >= 0 ? ScreenRequest::level(c.mode, c.level) : ScreenRequest::level(c.mode));
     const std::string base = dir + "/" + c.name + "-" + a.name;
     bool ok = until([] { return level::getState().has_value(); }, 3000);
@@ -80,6 +87,7 @@ bool shoot(const Case& c, const Aspect& a, const std::string& dir, std::vector<s
     levelManager::resetForTests();
     eng::display::clearStage();
     eng::app::shutdown();
+    eng::test::removeTree(docs);
     return ok;
 }
 
