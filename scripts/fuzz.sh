@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-10}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(saveFile settings inputScript serviceSettings nameTables partSource mapPart)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(saveFile settings achievements inputScript serviceSettings nameTables storyParts partSource mapPart image)
 command -v clang++ >/dev/null || { echo "clang++ is needed: apt-get install -y clang" >&2; exit 2; }
 [ -d build/resources/maps ] || { echo "build/resources is missing: run ./test.sh or scripts/setup.sh first" >&2; exit 2; }
 JOBS=${FUZZ_JOBS:-4}
@@ -19,14 +19,29 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=cl
   -DKIVEXE_FUZZ=ON -DBUILD_TESTING=OFF -DKIVEXE_FUZZ_RESOURCES="$(pwd)/build/resources" >/dev/null
 cmake --build build-fuzz -j"$JOBS" >&2
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# A small quarantine keeps the sanitizer's own memory out of the 512 MB that
+# the drawing targets hold a part or an image to.
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Seeds made from the built resources rather than kept in git: the story
+# part list as built, and the smallest images of each kind.
+mkdir -p build-fuzz/seeds/storyParts build-fuzz/seeds/image
+cp build/resources/data/storyParts.txt build-fuzz/seeds/storyParts/
+for ext in png jpg; do
+  find build/resources/sprites -name "*.$ext" -size -6k | sort | head -8 | while read -r f; do
+    cp "$f" "build-fuzz/seeds/image/$(echo "${f#build/resources/sprites/}" | tr '/ ' '__')"
+  done
+done
 status=0
 for t in "${TARGETS[@]}"; do
-  mkdir -p "build-fuzz/corpus/$t"
+  mkdir -p "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" "build-fuzz/seeds/$t"
+  # The targets that draw hold the game's own limits: a frame over 2 s
+  # (checked inside) or over 512 MB is a finding.
+  limits=(-timeout=10 -rss_limit_mb=2048)
+  case "$t" in mapPart | image) limits=(-timeout=30 -rss_limit_mb=512 -malloc_limit_mb=512) ;; esac
   echo "== fuzz_$t for ${SECONDS_EACH}s" >&2
   # Game lines (missing sounds, refused parts) are expected: keep stdout quiet.
-  if ! (cd build-fuzz && "./tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-        -close_fd_mask=1 -print_final_stats=1 "corpus/$t" "../tests/fuzz/corpus/$t"); then
+  if ! (cd build-fuzz && "./tests/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" "${limits[@]}" \
+        -close_fd_mask=1 -print_final_stats=1 "corpus/$t" "../tests/fuzz/corpus/$t" "seeds/$t"); then
     status=1
   fi
 done

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the fuzz targets: a headless engine once per process, a scratch
 // folder, and a way to stop with a clear message when a property fails.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,14 +13,26 @@
 namespace fuzz {
 
 // Never destroyed: the process ends without tearing the engine down after
-// the other statics are gone.
-inline eng::test::Harness& harness() {
-    static eng::test::Harness* h = [] {
+// the other statics are gone. A target asks for drawing (the software
+// renderer at the game's default 960 x 640) or not, once for its process.
+inline eng::test::Harness& harness(bool render = false) {
+    static eng::test::Harness* h = [render] {
         auto c = eng::test::Harness::defaultConfig();
-        c.render = false;
+        c.render = render;
         return new eng::test::Harness(c);
     }();
     return *h;
+}
+
+// One frame that must not take longer than the game can bear: a finding.
+inline void frameWithin(double seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    harness().frame();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (took > seconds) {
+        std::fprintf(stderr, "FUZZ PROPERTY FAILED: a frame took %.2f s\n", took);
+        std::abort();
+    }
 }
 
 inline std::string scratch(const std::string& name) {

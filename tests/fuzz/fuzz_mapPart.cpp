@@ -1,7 +1,9 @@
 // Bytes as a level part, read against the game's own name table inside a
 // running level with the heroine: every record is built by the factory,
-// brought into range, initialised and updated for a few frames, then the
-// level restarts and frees it all.
+// brought into range, initialised, updated and drawn by the software
+// renderer at 960 x 640 for a few frames, then the level restarts and frees
+// it all. A part within the part limits must play at frame rate: a frame
+// over 2 s is a finding (and libFuzzer's memory limit, 512 MB, another).
 #include <cstdint>
 #include <filesystem>
 #include "fuzzSupport.h"
@@ -40,7 +42,7 @@ std::string makeRoot() {
 }
 
 bool startLevel() {
-    auto& h = fuzz::harness();
+    auto& h = fuzz::harness(true);
     static const std::string root = makeRoot();
     eng::files::setResourceRoot(root);
     levelManager::resetForTests();
@@ -59,12 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!running) fuzz::fail("the level did not start");
     static const std::string part = eng::files::resourceRoot() + "/maps/fuzz.map";
     fuzz::write(part, data, size);
-    auto& h = fuzz::harness();
     level::restartLevel();
     // The part starts where she stands, so its records come into range at once.
     if (Character* hero = level::getPlayer()) mapLoader::state().loadedEnd = hero->body.x - 200;
     level::internal::readPart("maps/fuzz.map");
-    for (int i = 0; i < 6 && level::getState(); ++i) h.frame();
+    for (int i = 0; i < 6 && level::getState(); ++i) fuzz::frameWithin(2.0);
     if (!level::getState()) fuzz::fail("the level screen ended");
     return 0;
 }

@@ -1,8 +1,10 @@
-// Bytes as "saveFile": loaded, saved, and the written file must load to the
-// same record and be written again byte for byte, within the reader's bound.
+// Bytes as "saveFile": loaded, saved, and the written file must load whole
+// (nothing replaced) to the same record and be written again byte for byte,
+// within the reader's bound.
 #include <cstdint>
 #include "fuzzSupport.h"
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "services/gameState.h"
 #include "services/saveData.h"
 
@@ -19,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (first.size() > eng::jsonio::Limits{}.maxBytes) fuzz::fail("written past the reader's bound");
     const nlohmann::json record = saveData::toJson(gameState::data());
     gameState::resetModule();
+    eng::log::startCapture();
     gameState::loadGame();
+    for (const auto& line : eng::log::stopCapture())
+        if (line.rfind("ERROR: ", 0) == 0) fuzz::fail("the written save does not read back whole");
     if (saveData::toJson(gameState::data()) != record) fuzz::fail("the written save reads back different");
     if (!gameState::saveGame() || fuzz::read(docs + "/saveFile") != first) fuzz::fail("the save is not written the same again");
     return 0;
