@@ -1,7 +1,9 @@
 // monkey: writes a seeded random --input script for `kivexe --headless`:
 // touches in every phase with several fingers, on the game's buttons and off
 // them, back and menu keys, suspend and resume.
-//   monkey --seed S --events N [--fingers F] > input.txt
+//   monkey --seed S --events N [--fingers F] [--from FRAME] > input.txt
+// --from: the first frame that gets an event (default 10, after the game's
+// loading screen), for a run that a script has brought somewhere first.
 // The same seed always gives the same script, so a failing run replays.
 #include <array>
 #include <cstdio>
@@ -31,14 +33,16 @@ int main(int argc, char** argv) {
     unsigned long seed = 1;
     long events = 10000;
     int fingers = 4;
+    long from = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--seed") seed = std::strtoul(argv[i + 1], nullptr, 10);
         else if (a == "--events") events = std::strtol(argv[i + 1], nullptr, 10);
         else if (a == "--fingers") fingers = std::atoi(argv[i + 1]);
+        else if (a == "--from") from = std::strtol(argv[i + 1], nullptr, 10);
     }
-    if (fingers < 1 || fingers > 10 || events < 0) {
-        std::fprintf(stderr, "usage: monkey --seed S --events N [--fingers 1..10]\n");
+    if (fingers < 1 || fingers > 10 || events < 0 || from < 1) {
+        std::fprintf(stderr, "usage: monkey --seed S --events N [--fingers 1..10] [--from FRAME]\n");
         return 2;
     }
     std::mt19937_64 rnd(seed);
@@ -57,7 +61,7 @@ int main(int argc, char** argv) {
     bool suspended = false;
     long written = 0;
     // The game starts after its loading screen: nothing before frame 10.
-    for (long frame = 10; written < events; ++frame) {
+    for (long frame = from; written < events; ++frame) {
         if (chance(0.45)) continue;  // a quiet frame
         int n = std::uniform_int_distribution<int>(1, 3)(rnd);
         for (int k = 0; k < n && written < events; ++k) {
