@@ -26,6 +26,14 @@ export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:quarantine_size_m
 # part list as built, and the smallest images of each kind.
 mkdir -p build-fuzz/seeds/storyParts build-fuzz/seeds/image
 cp build/resources/data/storyParts.txt build-fuzz/seeds/storyParts/
+# An image that declares 30000 x 30000 pixels in 68 bytes.
+python3 -c '
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 30000, 30000, 8, 6, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(b"\0" * 16)) + chunk(b"IEND", b"")
+sys.stdout.buffer.write(png)' > build-fuzz/seeds/image/declares_30000.png 2>/dev/null || rm -f build-fuzz/seeds/image/declares_30000.png
 for ext in png jpg; do
   find build/resources/sprites -name "*.$ext" -size -6k | sort | head -8 | while read -r f; do
     cp "$f" "build-fuzz/seeds/image/$(echo "${f#build/resources/sprites/}" | tr '/ ' '__')"
