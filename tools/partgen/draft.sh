@@ -1,7 +1,10 @@
 #!/bin/bash
 # Drafts every part of the given folders with partgen and keeps each draft
-# only once the prover proves every variant of it; a draft it cannot prove
-# is drafted again with the next seed, up to MAX_SEED (default 12).
+# only once the prover proves every variant of it fair: passable, no window
+# under the floor of where it is first met, time to react after every
+# respawn (a checkpoint with too short a respawn is moved where the prover
+# finds every respawn fair, and the draft proven again); a draft it cannot
+# prove is drafted again with the next seed, up to MAX_SEED (default 12).
 #   tools/partgen/draft.sh BUILD_DIR FOLDER... [-- PATH...]
 # Witnesses go to content/witnesses. Look at the drafts (partprove --view) before committing.
 set -uo pipefail
@@ -31,7 +34,21 @@ while [ ${#todo[@]} -gt 0 ]; do
   done
   "$PARTC" --src content --out "$RES" >/dev/null || { echo "draft.sh: partc failed"; "$PARTC" --src content --out "$RES"; exit 1; }
   printf '%s\n' "${todo[@]}" | xargs -P "$JOBS" -I{} sh -c \
-    "'$PROVE' --resources '$RES' --witnesses content/witnesses --update --only maps/{}.map > /tmp/draft.\$(echo {} | tr / _).log 2>&1; echo \$? > /tmp/draft.\$(echo {} | tr / _).rc"
+    "'$PROVE' --resources '$RES' --witnesses content/witnesses --update --place-checkpoints --jobs 1 --only maps/{}.map > /tmp/draft.\$(echo {} | tr / _).log 2>&1; echo \$? > /tmp/draft.\$(echo {} | tr / _).rc"
+  # A checkpoint with a short respawn moves where every respawn is fair.
+  moved=()
+  for p in "${todo[@]}"; do
+    log=/tmp/draft.$(echo "$p" | tr / _)
+    to=$(sed -n 's/.*CHECKPOINT: every respawn is fair with the checkpoint at x \([0-9]*\) (not \([0-9]*\)).*/\1 \2/p' "$log.log" | head -1)
+    [ -n "$to" ] || continue
+    set -- $to
+    sed -i "s/^Checkpoint $2 /Checkpoint $1 /" "content/parts/$p.part" && moved+=("$p")
+  done
+  if [ ${#moved[@]} -gt 0 ]; then
+    "$PARTC" --src content --out "$RES" >/dev/null || exit 1
+    printf '%s\n' "${moved[@]}" | xargs -P "$JOBS" -I{} sh -c \
+      "'$PROVE' --resources '$RES' --witnesses content/witnesses --update --jobs 1 --only maps/{}.map > /tmp/draft.\$(echo {} | tr / _).log 2>&1; echo \$? > /tmp/draft.\$(echo {} | tr / _).rc"
+  fi
   next=()
   for p in "${todo[@]}"; do
     log=/tmp/draft.$(echo "$p" | tr / _)
@@ -40,7 +57,7 @@ while [ ${#todo[@]} -gt 0 ]; do
     else
       seed[$p]=$(( ${seed[$p]} + 1 ))
       if [ "${seed[$p]}" -gt "$MAX_SEED" ]; then
-        echo "GAVE UP $p: $(grep -m1 -E 'NOT PASSABLE|not provable|FAILED' "$log.log")"
+        echo "GAVE UP $p: $(grep -m1 -E 'NOT PASSABLE|not provable|FAILED|WINDOW|RESPAWN|does not hold' "$log.log")"
       else
         next+=("$p")
       fi

@@ -534,9 +534,23 @@ std::string draft(const Slot& s, int seed, std::string* description) {
     int rank = tierRank(s.tier) + (hardFolder ? 1 : 0);
     int difficulty = std::clamp(rank * 2 + std::min(s.number, 12) / 6, 0, 9);
     Draft d(seed * 7919 + static_cast<int>(std::hash<std::string>{}(s.path) % 100000), difficulty);
-    // Tightness rises with the tier and, a little, with the number.
-    d.tier = std::min(3, tierRank(s.tier) + (hardFolder ? 1 : 0));
-    d.tight = std::clamp(0.3 * tierRank(s.tier) + (hardFolder ? 0.25 : 0) + 0.02 * std::min(s.number, 10), 0.0, 1.0);
+    // Tightness rises with the tier and, a little, with the number, up to
+    // what a player meeting the part there can hit: the story's first acts
+    // ask for wide windows (8 frames in levels 1 to 10, 6 in 11 to 20, 5 in
+    // 21 to 30, 4 in 31 to 40, 3 after), so their parts keep the spacing and
+    // timing of a gentler tier; the endless-only folders are met as the
+    // fourth act's.
+    const int floor = s.storyLevel == 0    ? 4
+                      : s.storyLevel <= 10 ? 8
+                      : s.storyLevel <= 20 ? 6
+                      : s.storyLevel <= 30 ? 5
+                      : s.storyLevel <= 40 ? 4
+                                           : 3;
+    const int tierCap = floor >= 8 ? 0 : floor >= 5 ? 1 : floor >= 4 ? 2 : 3;
+    const double tightCap = floor >= 8 ? 0.1 : floor >= 6 ? 0.35 : floor >= 5 ? 0.45 : floor >= 4 ? 0.65 : 1.0;
+    d.tier = std::min({3, tierRank(s.tier) + (hardFolder ? 1 : 0), tierCap});
+    d.tight = std::clamp(0.3 * tierRank(s.tier) + (hardFolder ? 0.25 : 0) + 0.02 * std::min(s.number, 10), 0.0,
+                         tightCap);
     // The gentlest parts mostly open in the colour a fresh run starts in.
     d.colour = d.chance(0.5 + 0.3 * (1 - d.tight)) ? "blue" : "red";
     const Motifs& motifs = rule->tiers[std::min<size_t>(static_cast<size_t>(tierRank(s.tier)), rule->tiers.size() - 1)];
@@ -548,8 +562,10 @@ std::string draft(const Slot& s, int seed, std::string* description) {
          << seed << ") from the " << s.folder << " rules, proven by partprove.\n";
     if (s.storyLevel) head << "# Story level " << s.storyLevel << " meets it first (mask 0).\n";
     if (s.folder == "mode_speed") d.lines.push_back("Trigger 0 0 16 320 triggerName=scaleSpeed value=1.5");
-    // A checkpoint stands 200 past any one-shot trigger, so a respawn never fires it again.
-    if (story) d.lines.push_back(s.folder == "mode_speed" ? "Checkpoint 240 176 32 64" : "Checkpoint 64 176 32 64");
+    // A checkpoint stands 200 past any one-shot trigger, so a respawn never fires it again, and
+    // at the part's start, where the run-in gives her time after a respawn (draft.sh moves it
+    // where the prover finds a respawn there too short).
+    if (story) d.lines.push_back(s.folder == "mode_speed" ? "Checkpoint 240 176 32 64" : "Checkpoint 0 176 32 64");
 
     // Obstacles from the end of the run-in to the start of the run-out. The
     // first is always the folder's own; harder tiers mix in others.

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "engine/Log.h"
 #include "floors.h"
 #include "jobs.h"
+#include "level/mapLoader.h"
 #include "level/namesManager.h"
 #include "runCommands.h"
 #include "search.h"
@@ -157,6 +159,7 @@ struct Args {
     int jobs = defaultJobs();  // worker processes of --check and --update
     size_t beam = 2000;  // states kept per frame of a --prove search
     bool lenient = false;  // report unfair parts without failing on them
+    bool placeCheckpoint = false;  // where a checkpoint with a short respawn could stand instead
     bool check = false, update = false, verbose = false, runs = false, replayRuns = false, listRuns = false;
     Variant v;
 };
@@ -174,6 +177,70 @@ struct PartReport {
     int inputs = 0;  // inputs of the story's way of drawing it (mask 0, blue, 3:2)
     std::vector<std::string> unfair;  // windows under the floor, respawns with too little time
 };
+
+// Whether every respawn the wins lead to leaves her time to react, and
+// whether she can take the checkpoint in either colour in all of them.
+struct RespawnsJudged {
+    bool fair = true, bothColours = true;
+};
+RespawnsJudged judgeRespawns(const std::vector<std::pair<Variant, Inputs>>& wins) {
+    RespawnsJudged j;
+    for (const auto& [v, in] : wins) {
+        std::map<double, int> colours;  // per checkpoint
+        for (const Respawn& at : respawns(v, in)) {
+            ++colours[at.at.x];
+            if (framesAlive(v, at, graceFloor(v)) < graceFloor(v)) return {false, false};
+        }
+        for (const auto& [x, n] : colours) j.bothColours = j.bothColours && n == 2;
+    }
+    return j;
+}
+
+// Where the part's checkpoint could stand instead so that every respawn is
+// fair: the nearest x to where it stands where she can take it in either
+// colour, else the nearest in one (on the 16-unit grid, inside the part,
+// never within 200 past a trigger, so that no one-shot trigger fires again
+// on a respawn).
+std::string placeCheckpoint(const std::string& path, std::vector<std::pair<Variant, Inputs>> wins) {
+    std::vector<std::pair<double, double>> triggers;  // x, width
+    double at = -1;
+    if (auto lines = eng::files::readLines(path, eng::files::Root::Resource))
+        for (size_t i = 1; i < lines->size(); ++i)
+            if (auto r = mapLoader::parseRecord((*lines)[i])) {
+                if (r->type == "Trigger") triggers.push_back({r->x, r->width});
+                if (r->type == "Checkpoint" && at < 0) at = r->x;
+            }
+    const double width = partWidth(path);
+    std::vector<double> candidates;
+    for (double x = 0; x + 64 <= width; x += 16) {
+        bool clear = true;
+        for (auto [tx, tw] : triggers) clear = clear && !(x > tx && x - (tx + tw) < 200);
+        if (clear) candidates.push_back(x);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](double a, double b) { return std::fabs(a - at) < std::fabs(b - at); });
+    char buf[200];
+    double single = -1;
+    for (double x : candidates) {
+        for (auto& w : wins) w.first.checkpointAt = x;
+        RespawnsJudged j = judgeRespawns(wins);
+        if (j.fair && j.bothColours) {
+            single = -1;
+            std::snprintf(buf, sizeof buf, "CHECKPOINT: every respawn is fair with the checkpoint at x %.0f (not %.0f)",
+                          x, at);
+            return buf;
+        }
+        if (j.fair && single < 0) single = x;
+    }
+    if (single >= 0) {
+        std::snprintf(buf, sizeof buf,
+                      "CHECKPOINT: every respawn is fair with the checkpoint at x %.0f (not %.0f), taken in one colour",
+                      single, at);
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "CHECKPOINT: no x of the part leaves every respawn fair (it stands at %.0f)", at);
+    return buf;
+}
 
 PartReport provePart(const std::vector<std::string>& paths, const Args& args,
                      WitnessFile& wit) {
@@ -212,6 +279,7 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
         std::string first;
     };
     std::map<std::string, ShortRespawn> shortRespawns;
+    std::vector<std::pair<Variant, Inputs>> wins;  // every distinct variant's win
     for (const auto& [key, v] : distinct) {
         const int limit = frameLimit(v);
         std::vector<std::string> candidates;
@@ -269,6 +337,7 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
             }
         }
         next.byKey[key] = formatInputs(*win);
+        wins.push_back({v, *win});
         if (m.frames >= 0 && (rep.margin.frames < 0 || m.frames < rep.margin.frames)) {
             rep.margin = m;
             rep.tightest = v.label() + (clock ? " clock " + std::to_string(clock) : "");
@@ -293,6 +362,7 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
             ++s.variants;
         }
     }
+    if (args.placeCheckpoint && !shortRespawns.empty()) rep.unfair.push_back(placeCheckpoint(paths[0], wins));
     for (const auto& [where, s] : shortRespawns) {
         char buf[400];
         std::snprintf(buf, sizeof buf,
@@ -561,6 +631,7 @@ int main(int argc, char** argv) {
         else if (s == "--check") a.check = true;
         else if (s == "--update") a.update = true;
         else if (s == "--lenient") a.lenient = true;
+        else if (s == "--place-checkpoints") a.placeCheckpoint = true;
         else if (s == "--prove") a.prove = val();
         else if (s == "--view") a.view = val();
         else if (s == "--out") a.out = val();
@@ -614,7 +685,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         RunArgs r{a.resources, a.witnesses, a.runScriptOf.empty() ? a.only : a.runScriptOf, a.game, a.script,
-                  a.update, a.frameOffset};
+                  a.update, a.frameOffset, a.lenient};
         if (a.replayRuns) return replayRuns(r);
         if (a.runs) return checkRuns(r);
         return runScript(r);

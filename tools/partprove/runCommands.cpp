@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "floors.h"
 #include "runs.h"
 #include "search.h"
 #include "services/achievementManager.h"
@@ -146,14 +147,15 @@ public:
     fs::path file(const std::string& name) const { return dir_ / name; }
     // Returns the trace's events (none when the game did not run).
     std::vector<nlohmann::json> run(const std::string& mode, int level, uint64_t seed, int frames,
-                                    const std::string& script = "") {
+                                    const std::string& script = "", int clockStart = 0) {
         std::error_code ec;
         fs::remove_all(dir_ / "docs", ec);
         fs::remove(dir_ / "trace.jsonl", ec);
         std::string request = "--request level " + mode + (mode == "modeStory" ? " " + std::to_string(level) : "");
         std::string cmd = binary_ + " --headless --size 96x64 --resources " + resources_ + " --documents " +
                           (dir_ / "docs").string() +
-                          " --seed " + std::to_string(seed) + " --frames " + std::to_string(frames) + " --trace " +
+                          " --seed " + std::to_string(seed) + " --clock-start " + std::to_string(clockStart) +
+                          " --frames " + std::to_string(frames) + " --trace " +
                           (dir_ / "trace.jsonl").string() + (script.empty() ? "" : " --input " + script) + " " +
                           request + " > /dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0) return {};
@@ -209,6 +211,33 @@ private:
 };
 
 bool replayOne(Game& game, const RunArgs& a, const std::string& name);
+
+// Her time to react in a whole run: from the level's start with no input
+// (45 frames; 30 in "Random - Insane"), and in a story level from every
+// checkpoint the win takes, in each colour she can hold there, with the
+// parts after it as the level reads them. The endless modes have no
+// checkpoints. Reports each short one; false when there is one.
+bool fairRun(const Run& r, const Inputs& win) {
+    const Variant v = r.variant();
+    const int start = r.mode == "modeRandomInsane" ? kInsaneGraceFrames : kGraceFrames;
+    bool fair = true;
+    if (const int alive = framesAlive(v, std::nullopt, start); alive < start) {
+        std::fprintf(reportOut, "%-18s   UNFAIR: from the level's start she dies %d frames in with no input (%d at least)\n",
+                     r.name.c_str(), alive, start);
+        fair = false;
+    }
+    if (r.mode != "modeStory") return fair;
+    for (const Respawn& at : respawns(v, win)) {
+        const int alive = framesAlive(v, at, kGraceFrames);
+        if (alive >= kGraceFrames) continue;
+        std::fprintf(reportOut,
+                     "%-18s   UNFAIR: from the checkpoint at x %.0f of the level in %s she dies %d frames after the "
+                     "respawn (%d at least)\n",
+                     r.name.c_str(), at.at.x, at.colour.c_str(), alive, kGraceFrames);
+        fair = false;
+    }
+    return fair;
+}
 
 // The runs the modes can be asked for, each with its witness (if any).
 struct Planned {
@@ -268,7 +297,7 @@ int checkRuns(const RunArgs& a) {
             }
             continue;
         }
-        const RunWitness& w = pl.witness;
+        RunWitness& w = pl.witness;
         r.startFrame = w.present ? w.start : 1;
         r.skipFrame = w.skip;
         r.firstStep = w.step;
@@ -286,21 +315,35 @@ int checkRuns(const RunArgs& a) {
         }
         const std::string content = runContent(r);
         Variant v = r.variant();
-        if (w.present && w.parts == r.parts && w.content == content && w.start == r.startFrame &&
-            w.skip == r.skipFrame && w.step == r.firstStep) {
+        // A witness of the same parts whose content changed (a checkpoint
+        // moved, say) is tried as it is before anything is searched.
+        const bool same = w.present && w.parts == r.parts && w.start == r.startFrame && w.skip == r.skipFrame &&
+                          w.step == r.firstStep;
+        if (same && w.content != content && a.update)
+            if (auto in = parseInputs(w.inputs); in && oneFinger(*in)) {
+                Outcome o = play(v, *in, frameLimit(v));
+                if (o.won) {
+                    RunSolution kept;
+                    kept.found = true;
+                    kept.inputs = *in;
+                    kept.frames = o.frames;
+                    writeRunWitness(wpath, r, content, kept);
+                    pl.witness = readRunWitness(wpath);
+                }
+            }
+        if (same && pl.witness.content == content) {
             auto in = parseInputs(w.inputs);
             if (in && oneFinger(*in)) {
                 Outcome o = play(v, *in, frameLimit(v));
-                if (o.won) {
-                    if (a.update && !replayOne(*game, a, r.name)) {
-                        ++failed;
-                        fs::remove(wpath);
-                        std::fprintf(reportOut, "%-18s   the game does not play it as the prover does: witness removed\n", "");
-                        continue;
-                    }
+                // A win the game does not repeat at every clock start is searched again.
+                const bool kept = o.won && (!a.update || replayOne(*game, a, r.name));
+                if (o.won && !kept)
+                    std::fprintf(reportOut, "%-18s   the game does not play it as the prover does: searched again\n", "");
+                if (kept) {
                     ++replayed;
                     std::fprintf(reportOut, "%-18s replayed: %zu parts, %zu inputs, through at frame %d\n",
                                  r.name.c_str(), r.parts.size(), in->size(), o.frames);
+                    if (!fairRun(r, *in) && !a.lenient) ++failed;
                     continue;
                 }
             }
@@ -347,6 +390,7 @@ int checkRuns(const RunArgs& a) {
         std::fprintf(reportOut, "%-18s searched: %zu parts, %zu inputs, through at frame %d (%ld states)%s\n",
                      r.name.c_str(), r.parts.size(), s.inputs.size(), s.frames, s.states,
                      endless ? (", seed " + std::to_string(r.seed)).c_str() : "");
+        if (!fairRun(r, s.inputs) && !a.lenient) ++failed;
     }
     std::fprintf(reportOut, "partprove runs: %d replayed, %d searched, %d not provable yet, %d stale, %d failed\n",
                  replayed, searched, notYet, stale, failed);
@@ -396,8 +440,17 @@ int runScript(const RunArgs& a) {
 }
 
 namespace {
-// One witness played in the game: true when she reaches the level's end.
+bool replayAt(Game& game, const RunArgs& a, const std::string& name, int clockStart);
+
+// One witness played in the game, with the game's clock started at each of
+// kClockStarts: true when she reaches the level's end every time.
 bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
+    for (int clockStart : kClockStarts)
+        if (!replayAt(game, a, name, clockStart)) return false;
+    return true;
+}
+
+bool replayAt(Game& game, const RunArgs& a, const std::string& name, int clockStart) {
     RunWitness w = readRunWitness(witnessPath(a, name));
     auto in = parseInputs(w.inputs);
     if (!w.present || !in) {
@@ -413,14 +466,16 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
     const std::string script = game.file("script.txt").string();
     writeTouchScript(script, *in, start->frame, name, start->skip);
     // Where the prover has her in the level's first frames, up to her first
-    // input: the game must step her to the very same x, to the last bit.
+    // input, on the same clock: the game must step her to the very same x,
+    // to the last bit.
     std::vector<double> early;
     {
         Run r;
         r.mode = w.mode;
         r.level = w.level;
         r.parts = w.parts;
-        r.startFrame = start->frame;
+        // The game's clock started later reads later in the level's first frame too.
+        r.startFrame = start->frame + clockStart;
         r.skipFrame = start->skip;
         r.firstStep = start->step;
         const int frames = std::min(kEarlyFrames, in->empty() ? kEarlyFrames : in->front().frame);
@@ -450,7 +505,7 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
     }
     size_t parts = 0;
     bool commSeen = false;
-    for (const auto& e : game.run(w.mode, w.level, w.seed, frames, script)) {
+    for (const auto& e : game.run(w.mode, w.level, w.seed, frames, script, clockStart)) {
         const std::string ev = e.value("ev", "");
         // The game must read the very parts the witness was found over.
         if (ev == "part" && parts < w.parts.size() && drawn.empty() && died.empty()) {
@@ -505,9 +560,11 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
     if (died.empty() && !reached.empty() && !challenge.empty() && !challengeMet)
         died = "the level ended without " + challenge + ", its challenge broken";
     if (died.empty() && !reached.empty()) {
-        std::fprintf(reportOut, "%-18s reached the %s in frame %d, no death%s (%zu inputs, level from frame %d)\n",
+        std::fprintf(reportOut,
+                     "%-18s reached the %s in frame %d, no death%s (%zu inputs, level from frame %d, clock started %d "
+                     "frames later)\n",
                      name.c_str(), reached.c_str(), reachedAt, challenge.empty() ? "" : (", " + challenge).c_str(),
-                     in->size(), start->frame);
+                     in->size(), start->frame, clockStart);
         return true;
     }
     {
@@ -515,8 +572,8 @@ bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
                                                    ", the witness was made for " + std::to_string(w.start) +
                                                    ": regenerate the run witnesses"
                                              : "";
-        std::fprintf(reportOut, "%-18s FAILED: %s (furthest x %.0f)%s\n", name.c_str(),
-                     died.empty() ? "never reached the level's end" : died.c_str(), furthest, note.c_str());
+        std::fprintf(reportOut, "%-18s FAILED: %s (furthest x %.0f, clock started %d frames later)%s\n", name.c_str(),
+                     died.empty() ? "never reached the level's end" : died.c_str(), furthest, clockStart, note.c_str());
     }
     return false;
 }

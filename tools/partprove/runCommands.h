@@ -12,7 +12,12 @@ struct RunArgs {
     std::string resources, witnesses, only, game, script;
     bool update = false;
     int frameOffset = 0;
+    bool lenient = false;  // report short respawns without failing
 };
+
+// The game's virtual clock starts a run witness is replayed at (frames after
+// its own start): a player's clock is never the prover's to the frame.
+constexpr int kClockStarts[] = {0, 1, 30, 60};
 
 // --runs: every run replayed from its witness, searched where the witness is
 // missing or stale (--update writes them; it reads the level's first frame

@@ -129,6 +129,18 @@ std::string runContent(const Run& run) {
     return buf;
 }
 
+namespace {
+// The win with the game's clock started later, as the replays start it.
+bool laterClocksWin(const Variant& v, const Inputs& in, int limit) {
+    for (int later : {1, 30, 60}) {
+        Variant on = v;
+        on.clockFrames += later;
+        if (!play(on, in, limit).won) return false;
+    }
+    return true;
+}
+}  // namespace
+
 RunSolution solveRun(const Run& run) {
     RunSolution out;
     Variant v = run.variant();
@@ -162,7 +174,16 @@ RunSolution solveRun(const Run& run) {
             // only once it replays exactly.
             Outcome o = play(v, r.inputs, limit);
             if (!o.won) continue;
-            starts[static_cast<size_t>(goal) + 1] = {r.inputs, o.frames};
+            // And it must hold for a player's clock, started later than the
+            // prover's: found at one end of their windows, the new inputs
+            // move to the middle of them.
+            Inputs in = r.inputs;
+            if (!laterClocksWin(v, in, limit)) {
+                in = centred(v, in, s.frame);
+                o = play(v, in, limit);
+                if (!o.won || !laterClocksWin(v, in, limit)) continue;
+            }
+            starts[static_cast<size_t>(goal) + 1] = {in, o.frames};
             solved = true;
         }
         if (!solved) {

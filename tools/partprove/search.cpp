@@ -338,7 +338,7 @@ Margin marginOverClocks(const Variant& v, const Inputs& in, int cap, int* clock)
     return worst;
 }
 
-Inputs centred(const Variant& v, Inputs in) {
+Inputs centred(const Variant& v, Inputs in, int fromFrame) {
     const int limit = frameLimit(v);
     const int reach = 2 * kWidestWindow;
     for (size_t gi = 0;; ++gi) {
@@ -347,6 +347,7 @@ Inputs centred(const Variant& v, Inputs in) {
         const auto g = groups[gi];
         // An input moves between its neighbours, never past them.
         const int at = in[g.first].frame;
+        if (at < fromFrame) continue;
         const int before = gi > 0 ? in[groups[gi - 1].first].frame : -1;
         const int after = gi + 1 < groups.size() ? in[groups[gi + 1].first].frame : 1 << 30;
         int lo = 0, hi = 0;

@@ -45,6 +45,7 @@ Margin margin(const Variant& v, const Inputs& in, int cap = kMaxWindow);
 Margin marginOverClocks(const Variant& v, const Inputs& in, int cap = kMaxWindow, int* clock = nullptr);
 // The win with each input moved to the middle of its window, one input
 // after another, so that a clock a little off still finds it inside.
-Inputs centred(const Variant& v, Inputs in);
+// Inputs before fromFrame stay where they are.
+Inputs centred(const Variant& v, Inputs in, int fromFrame = 0);
 
 }  // namespace prove

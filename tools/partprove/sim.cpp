@@ -286,6 +286,7 @@ Sim::Sim(const Variant& v) {
     level::internal::data().active.clear();
     challenge_ = v.challenge;
     jitter_ = v.jitter;
+    checkpointAt_ = v.checkpointAt;
     achievementManager::startLevel();
     hero_ = std::make_unique<Character>(&host);
     level::setPlayer(hero_.get());
@@ -387,7 +388,8 @@ void Sim::readPart(const std::string& name, bool underTest) {
     }
     for (size_t i = before; i < pending.size(); ++i) {
         const MapRecord& r = pending[i]->properties;
-        if (underTest && r.type == "Checkpoint") checkpoints_.push_back({r.x, r.y, r.width, r.height});
+        if (underTest && r.type == "Checkpoint")
+            checkpoints_.push_back({checkpointAt_ ? partStart_ + *checkpointAt_ : r.x, r.y, r.width, r.height});
         if (r.type != "Trigger") continue;
         const std::string e = r.name("triggerName");
         const double at = r.x + r.number("offset", 0);
@@ -708,23 +710,25 @@ std::vector<Respawn> respawns(const Variant& v, const Inputs& win) {
     std::vector<Take> takes;
     double partStart = 0;
     constexpr int kBefore = 30;  // how long before she takes it a switch is tried
+    const int limit = frameLimit(v);
+    auto deliver = [](Sim& sim, const Inputs& in, size_t& k, int f) {
+        while (k < in.size() && in[k].frame == f) {
+            if (sim.inputAllowed()) sim.apply(in[k].act);
+            ++k;
+        }
+    };
     {
         Sim sim(v);
-        const int limit = frameLimit(v);
         size_t k = 0;
         for (int f = 0; f < limit; ++f) {
-            while (k < win.size() && win[k].frame == f) {
-                if (sim.inputAllowed()) sim.apply(win[k].act);
-                ++k;
-            }
+            deliver(sim, win, k, f);
             sim.step();
             if (sim.dead()) break;
             boxes = sim.checkpoints();
             partStart = sim.partStart();
             takes.resize(boxes.size());
             for (size_t c = 0; c < boxes.size(); ++c)
-                if (takes[c].frame < 0 && sim.takes(boxes[c]))
-                    takes[c] = {f, sim.hero().polarity, sim.partsRead()};
+                if (takes[c].frame < 0 && sim.takes(boxes[c])) takes[c] = {f, sim.hero().polarity, sim.partsRead()};
             if (sim.won() && k >= win.size()) break;
         }
     }
@@ -733,20 +737,25 @@ std::vector<Respawn> respawns(const Variant& v, const Inputs& win) {
         if (t.frame < 0) continue;
         out.push_back({boxes[c], partStart, t.colour, t.partsRead});
         // The other colour: a switch in one of the frames before she takes it,
-        // and she lives to take it in that colour.
+        // and she lives to take it in that colour. Each try starts from the
+        // win's own state before the first of those frames.
         const std::string other = t.colour == "red" ? "blue" : "red";
+        const int from = std::max(0, t.frame - kBefore);
+        Sim sim(v);
+        size_t k = 0;
+        for (int f = 0; f < from; ++f) {
+            deliver(sim, win, k, f);
+            sim.step();
+        }
+        const auto start = sim.save();
+        const size_t kStart = k;
         bool holds = false;
-        for (int back = 0; back <= kBefore && !holds && t.frame - back >= 0; ++back) {
-            Inputs with = win;
-            with.push_back({t.frame - back, Act::Switch});
-            std::stable_sort(with.begin(), with.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
-            Sim sim(v);
-            size_t k = 0;
-            for (int f = 0; f <= t.frame; ++f) {
-                while (k < with.size() && with[k].frame == f) {
-                    if (sim.inputAllowed()) sim.apply(with[k].act);
-                    ++k;
-                }
+        for (int at = t.frame; at >= from && !holds; --at) {
+            sim.restore(*start);
+            k = kStart;
+            for (int f = from; f <= t.frame; ++f) {
+                deliver(sim, win, k, f);
+                if (f == at && sim.inputAllowed()) sim.apply(Act::Switch);
                 sim.step();
                 if (sim.dead()) break;
                 if (sim.takes(boxes[c])) {

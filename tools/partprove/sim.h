@@ -67,6 +67,9 @@ struct Variant {
     // conveyor, 5: no colour switch, 12: no bomb touched, 15: no switch
     // outside a big wheel); a state that breaks it counts as a death.
     int challenge = 0;
+    // When given, the part's checkpoints stand at this x (from the part's
+    // left edge) instead: where a checkpoint could move to is tried so.
+    std::optional<double> checkpointAt;
     // The clock's steps: 0 exact sixtieths of a second; a seed from 1 gives
     // a phone's clock, each step drawn between kJitterMinMs and kJitterMaxMs
     // from the seed and the frame (the same frame always steps alike, so a
@@ -165,6 +168,7 @@ private:
     double firstStep_ = 0;    // a stream: the step of the level's first frame
     int challenge_ = 0;       // see Variant::challenge
     int jitter_ = 0;          // see Variant::jitter
+    std::optional<double> checkpointAt_;  // see Variant::checkpointAt
     std::vector<Act> given_;  // inputs before the next frame, delivered in it
     uint64_t recordKey_ = 0;
     std::vector<std::string> unprovable_;
