@@ -52,7 +52,9 @@ public:
     std::mt19937 rng_;
     int difficulty;  // 0 (gentlest) .. 9
     double tight = 0;
-    int tier = 0;  // 0 for the gentlest tier, then "b", "c", "d"
+    int tier = 0;  // 0 for the gentlest tier, then "b", "c", "d" (capped by where the part is met)
+    int pairTier = 0;  // the tier's own, for the gap of its close pair
+    int floorGap = 0;  // the narrowest gap of a close pair where the part is met (units)
     std::vector<std::string> lines;
     int x = 0;           // where the next obstacle may start
     int groundFrom = 0;  // the open ground run starts here
@@ -100,6 +102,11 @@ int lerp(const Draft& d, int easy, int hard) { return easy + static_cast<int>((h
 // A value by tier: the gentlest tier, "b", "c", "d".
 int byTier(const Draft& d, std::initializer_list<int> v) {
     return *(v.begin() + std::min<size_t>(static_cast<size_t>(d.tier), v.size() - 1));
+}
+// The gap of a tier's close pair, its tight window: the tier's own, but no
+// closer than where the part is met allows.
+int pairGap(const Draft& d, std::initializer_list<int> v) {
+    return std::max(*(v.begin() + std::min<size_t>(static_cast<size_t>(d.pairTier), v.size() - 1)), d.floorGap);
 }
 
 int gap(Draft& d, int x) {
@@ -152,7 +159,7 @@ int laserDown(Draft& d, int x) {
 int laserPair(Draft& d, int x) {
     std::string a = d.nextColour(0.5);
     std::string b = d.tier > 0 || d.chance(0.3) ? other(a) : a;
-    int between = byTier(d, {200, 72, 52, 40}) + d.pick(0, 8);
+    int between = pairGap(d, {200, 72, 52, 40}) + d.pick(0, 8);
     d.note("two beams " + std::to_string(between) + " apart, " + a + " then " + b);
     d.rec(laserAt(d, x + 24, a, false));
     d.rec(laserAt(d, x + 24 + between, b, d.chance(0.3)));
@@ -403,7 +410,7 @@ int padLaunch(Draft& d, int x) {
 int closePair(Draft& d, int x, const std::function<std::string(int, const std::string&)>& make, const char* what) {
     std::string a = d.nextColour(0.5);
     std::string b = other(a);
-    int between = byTier(d, {200, 72, 52, 40}) + d.pick(0, 8);
+    int between = pairGap(d, {200, 72, 52, 40}) + d.pick(0, 8);
     d.note(std::string(what) + " " + std::to_string(between) + " apart, " + a + " then " + b);
     d.rec(make(x + 24, a) + d.pol(a));
     d.rec(make(x + 24 + between, b) + d.pol(b));
@@ -448,7 +455,7 @@ int springSwitchArc(Draft& d, int x) {
 // crosses in its colour and must change before the wall.
 int switchBridgeWall(Draft& d, int x) {
     std::string c = d.nextColour(0.5);
-    int between = byTier(d, {160, 64, 44, 32}) + d.pick(0, 8);
+    int between = pairGap(d, {160, 64, 44, 32}) + d.pick(0, 8);
     d.note("a " + c + " bridge, then a " + c + " wall " + std::to_string(between) + " past it: change in between");
     d.groundTo(x);
     d.rec("SwitchBlock " + std::to_string(x) + " 240 384 16" + d.pol(c));
@@ -546,9 +553,11 @@ std::string draft(const Slot& s, int seed, std::string* description) {
                       : s.storyLevel <= 30 ? 5
                       : s.storyLevel <= 40 ? 4
                                            : 3;
-    const int tierCap = floor >= 8 ? 0 : floor >= 5 ? 1 : floor >= 4 ? 2 : 3;
+    const int tierCap = floor >= 8 ? 0 : floor >= 5 ? 1 : floor >= 4 ? 2 : 3;  // spacing, pits, wheels
     const double tightCap = floor >= 8 ? 0.1 : floor >= 6 ? 0.35 : floor >= 5 ? 0.45 : floor >= 4 ? 0.65 : 1.0;
     d.tier = std::min({3, tierRank(s.tier) + (hardFolder ? 1 : 0), tierCap});
+    d.pairTier = std::min(3, tierRank(s.tier) + (hardFolder ? 1 : 0));
+    d.floorGap = floor >= 8 ? 120 : floor >= 6 ? 96 : floor >= 5 ? 80 : floor >= 4 ? 64 : 0;
     d.tight = std::clamp(0.3 * tierRank(s.tier) + (hardFolder ? 0.25 : 0) + 0.02 * std::min(s.number, 10), 0.0,
                          tightCap);
     // The gentlest parts mostly open in the colour a fresh run starts in.

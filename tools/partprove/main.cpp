@@ -159,6 +159,7 @@ struct Args {
     int jobs = defaultJobs();  // worker processes of --check and --update
     size_t beam = 2000;  // states kept per frame of a --prove search
     bool lenient = false;  // report unfair parts without failing on them
+    std::vector<int> clockStarts = {0, 1, 30, 60};  // --clock-starts: of the game's replays
     bool placeCheckpoint = false;  // where a checkpoint with a short respawn could stand instead
     bool check = false, update = false, verbose = false, runs = false, replayRuns = false, listRuns = false;
     Variant v;
@@ -631,6 +632,12 @@ int main(int argc, char** argv) {
         else if (s == "--check") a.check = true;
         else if (s == "--update") a.update = true;
         else if (s == "--lenient") a.lenient = true;
+        else if (s == "--clock-starts") {
+            a.clockStarts.clear();
+            std::stringstream list(val());
+            for (std::string n; std::getline(list, n, ',');) a.clockStarts.push_back(std::max(0, std::atoi(n.c_str())));
+            if (a.clockStarts.empty()) a.clockStarts.push_back(0);
+        }
         else if (s == "--place-checkpoints") a.placeCheckpoint = true;
         else if (s == "--prove") a.prove = val();
         else if (s == "--view") a.view = val();
@@ -685,7 +692,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         RunArgs r{a.resources, a.witnesses, a.runScriptOf.empty() ? a.only : a.runScriptOf, a.game, a.script,
-                  a.update, a.frameOffset, a.lenient};
+                  a.update, a.frameOffset, a.lenient, a.clockStarts};
         if (a.replayRuns) return replayRuns(r);
         if (a.runs) return checkRuns(r);
         return runScript(r);

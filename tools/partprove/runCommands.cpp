@@ -355,7 +355,8 @@ int checkRuns(const RunArgs& a) {
             continue;
         }
         // An endless mode whose seed leaves no way through tries the next seeds.
-        RunSolution s = solveRun(r);
+        // The old witness keeps the parts it still gets her past.
+        RunSolution s = solveRun(r, w.present && w.parts == r.parts ? parseInputs(w.inputs).value_or(Inputs{}) : Inputs{});
         for (uint64_t seed = r.seed + 1; endless && !s.found && seed <= r.seed + 5; ++seed) {
             Run other = endlessRun(r.mode, seed, kDistance);
             other.startFrame = r.startFrame;
@@ -443,9 +444,9 @@ namespace {
 bool replayAt(Game& game, const RunArgs& a, const std::string& name, int clockStart);
 
 // One witness played in the game, with the game's clock started at each of
-// kClockStarts: true when she reaches the level's end every time.
+// the clock starts asked for: true when she reaches the level's end every time.
 bool replayOne(Game& game, const RunArgs& a, const std::string& name) {
-    for (int clockStart : kClockStarts)
+    for (int clockStart : a.clockStarts)
         if (!replayAt(game, a, name, clockStart)) return false;
     return true;
 }

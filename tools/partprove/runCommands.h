@@ -3,6 +3,7 @@
 // WITNESSES/runs/, checked or searched anew, written as the game's input
 // scripts, and replayed in the game itself.
 #include <string>
+#include <vector>
 
 #include "sim.h"
 
@@ -13,11 +14,10 @@ struct RunArgs {
     bool update = false;
     int frameOffset = 0;
     bool lenient = false;  // report short respawns without failing
+    // The game's virtual clock starts a witness is replayed at (frames after
+    // its own start): a player's clock is never the prover's to the frame.
+    std::vector<int> clockStarts = {0, 1, 30, 60};
 };
-
-// The game's virtual clock starts a run witness is replayed at (frames after
-// its own start): a player's clock is never the prover's to the frame.
-constexpr int kClockStarts[] = {0, 1, 30, 60};
 
 // --runs: every run replayed from its witness, searched where the witness is
 // missing or stale (--update writes them; it reads the level's first frame

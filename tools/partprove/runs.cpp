@@ -141,7 +141,7 @@ bool laterClocksWin(const Variant& v, const Inputs& in, int limit) {
 }
 }  // namespace
 
-RunSolution solveRun(const Run& run) {
+RunSolution solveRun(const Run& run, const Inputs& hint) {
     RunSolution out;
     Variant v = run.variant();
     const int last = static_cast<int>(run.parts.size()) - 1;
@@ -153,9 +153,23 @@ RunSolution solveRun(const Run& run) {
     std::vector<Start> starts(run.parts.size() + 1);
     std::vector<double> widths;
     for (const std::string& p : run.parts) widths.push_back(partWidth(p));
+    bool hinted = !hint.empty();
     for (int goal = 0; goal <= last; ++goal) {
         v.goal = goal;
         bool solved = false;
+        if (hinted) {
+            double width = 400;
+            for (int i = 0; i <= goal; ++i) width += widths[static_cast<size_t>(i)];
+            Outcome o = play(v, hint, framesFor(width, v.scale));
+            if (o.won) {
+                Inputs kept;
+                for (const Input& i : hint)
+                    if (i.frame < o.frames) kept.push_back(i);
+                starts[static_cast<size_t>(goal) + 1] = {kept, o.frames};
+                continue;
+            }
+            hinted = false;
+        }
         // From where the last part left her, with a wider beam when the
         // first leaves no way through (the beam keeps a spread of the
         // states, and a held jump can fall between); then this part together

@@ -45,7 +45,9 @@ struct RunSolution {
     long states = 0;
     int stuckAt = -1;   // the entry no win was found past
 };
-RunSolution solveRun(const Run& run);
+// hint: an old witness of the run; the parts it still gets her past keep
+// its inputs, and the search begins at the first it does not.
+RunSolution solveRun(const Run& run, const Inputs& hint = {});
 
 // The run's content: its part names and every part's map text, hashed.
 std::string runContent(const Run& run);

@@ -516,6 +516,8 @@ void Sim::respawnAt(const CheckpointBox& c, const std::string& colour, size_t pa
     }
     hero_->reset(Character::CheckpointPlace{c.x, c.y, c.height}, colour);
     level::updateScroll();
+    // The frame after a respawn is stepped as every other, not as a level's first.
+    firstStep_ = 0;
 }
 
 bool Sim::inputAllowed() const { return !inputOffX_ || hero_->body.x < *inputOffX_; }
