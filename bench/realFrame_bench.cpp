@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +31,7 @@
 #include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Events.h"
+#include "engine/Display.h"
 #include "engine/Renderer.h"
 #include "frame/main.h"
 #include "level/Character.h"
@@ -44,6 +47,15 @@ using Clock = std::chrono::steady_clock;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// CPU time of this thread (the headless renderer draws on it) or of the whole
+// process (a software GL rasteriser's threads included), in ms: what a frame
+// costs whatever else the machine runs.
+double cpuMs(bool process) {
+    timespec t{};
+    clock_gettime(process ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 // What a run witness holds that the game needs to play it.
 struct Witness {
@@ -186,13 +198,15 @@ int runOne(const std::string& name, bool window) {
     // A boss level's witness ends where its arena begins: the fight is not
     // played (she would fall in it), so the run ends there.
     const int last = w.start + w.frames + (w.arena ? 0 : w.mode == "modeStory" ? 900 : 1800);
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, frameCpuMs;
+    double textureMb = 0;
     int endFrom = -1, resultsAt = -1, deaths = 0;
     double levelEndMs = 0;
     const int startLevel = levelManager::getLevelNum();
     bool wasDead = false;
     for (int f = 1; f <= last; ++f) {
         const auto t0 = Clock::now();
+        const double c0 = cpuMs(window);
         eng::app::runFrame();
         double took = ms(t0, Clock::now());
         if (window) {
@@ -206,8 +220,11 @@ int runOne(const std::string& name, bool window) {
             took += ms(d0, Clock::now());
             SDL_RenderPresent(eng::render::renderer());
         }
+        const double cpu = cpuMs(window) - c0;
+        if (f % 30 == 0) textureMb = std::max(textureMb, eng::textures::memoryUsed() / 1e6);
         if (f < w.start) continue;
         frameMs.push_back(took);
+        frameCpuMs.push_back(cpu);
         Character* hero = level::getPlayer();
         const bool dead = hero && hero->isDead();
         if (dead && !wasDead) {
@@ -222,6 +239,7 @@ int runOne(const std::string& name, bool window) {
     }
     const long peak = peakResidentKb();
     const double med = percentile(frameMs, 0.5), p99 = percentile(frameMs, 0.99);
+    const double cpuMed = percentile(frameCpuMs, 0.5), cpuP99 = percentile(frameCpuMs, 0.99);
     std::printf("{\"bench\":\"real_frame\",\"run\":\"%s\",\"renderer\":\"%s\",\"size\":\"%dx%d\",\"frames\":%zu,"
                 "\"median_ms\":%.3f,\"median_budget_fraction\":%.3f,\"p99_ms\":%.3f,\"p99_budget_fraction\":%.3f,",
                 name.c_str(), renderer.c_str(), cfg.width, cfg.height, frameMs.size(), med, med / kBudgetMs, p99,
@@ -232,6 +250,8 @@ int runOne(const std::string& name, bool window) {
     else
         std::printf("\"level_end_ms\":null,\"level_end\":\"%s\",",
                     w.arena ? "not reached: the witness ends at the boss arena" : "not reached");
+    std::printf("\"cpu_median_budget_fraction\":%.3f,\"cpu_p99_budget_fraction\":%.3f,\"peak_texture_mb\":%.1f,",
+                cpuMed / kBudgetMs, cpuP99 / kBudgetMs, textureMb);
     std::printf("\"plays\":\"%s\",\"deaths\":%d,\"peak_resident_kb\":%ld}\n",
                 byHerself ? "by herself (Automated Test)" : "the witness", deaths - (w.mode != "modeStory" && endFrom >= 0 ? 1 : 0), peak);
     std::fflush(stdout);

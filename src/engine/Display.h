@@ -390,6 +390,10 @@ TextureRef load(const std::string& path);
 // less (a sprite sheet shown at half size): the variant is chosen for the
 // pixels it is drawn at, so no larger one is kept than is seen.
 TextureRef load(const std::string& path, double drawScale);
+// Declares that the image at path is only ever drawn at drawScale times its
+// own size or less: every load of it (a preload as much as the sheet that
+// shows it) then takes the variant for that scale.
+void setMaxDrawScale(const std::string& path, double drawScale);
 // Sum of width*height*4 over every live texture (text textures included).
 size_t memoryUsed();
 size_t liveCount();

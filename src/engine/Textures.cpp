@@ -151,9 +151,21 @@ std::string variantPath(const std::string& path, const std::string& suffix) {
 
 void setContentScale(double scale) { gScaleOverride = scale; }
 
-TextureRef load(const std::string& path) { return load(path, 1); }
+std::unordered_map<std::string, double>& maxDrawScales() {
+    static auto* m = new std::unordered_map<std::string, double>;
+    return *m;
+}
+
+void setMaxDrawScale(const std::string& path, double drawScale) { maxDrawScales()[path] = drawScale; }
+
+TextureRef load(const std::string& path) {
+    auto it = maxDrawScales().find(path);
+    return load(path, it == maxDrawScales().end() ? 1 : it->second);
+}
 
 TextureRef load(const std::string& path, double drawScale) {
+    if (!(drawScale > 0 && drawScale < 1))
+        if (auto it = maxDrawScales().find(path); it != maxDrawScales().end()) drawScale = it->second;
     double scale = internal::contentScale();
     if (drawScale > 0 && drawScale < 1) {
         // The smallest variant with at least a texel for each pixel drawn (a

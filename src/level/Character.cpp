@@ -25,6 +25,14 @@ constexpr Sequence WALK_SEQUENCES[] = {
     {"walk", 78, 30},
 };
 
+// Her sheets are only ever drawn at SPRITE_SCALE: every load of them, the
+// loading screen's preload included, keeps them at that size.
+[[maybe_unused]] const bool kSheetScales = [] {
+    for (const char* sheet : {"blue", "red", "walk"})
+        eng::textures::setMaxDrawScale(heroineSheets::imagePath(sheet), Character::SPRITE_SCALE);
+    return true;
+}();
+
 bool airborneState(const std::string& s) { return s == "jump" || s == "flip" || s == "boost"; }
 bool walkingState(const std::string& s) { return s == "run2walk" || s == "walk" || s == "walk2stand"; }
 

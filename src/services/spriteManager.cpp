@@ -198,6 +198,16 @@ const std::vector<SeqDef> kConveyorSeqs = {
     {"blueOff", 1, 1, 10, 0}, {"blueOn", 2, 1, 10, 0}, {"redOff", 3, 1, 10, 0}, {"redOn", 4, 1, 10, 0}};
 const std::vector<SeqDef> kShipSeqs = {{"closed", 1, 1, 100, 1}, {"open", 1, 1, 100, 1}};
 
+const std::vector<SetDef>& setTable();
+
+// A set drawn only below its own size keeps its sheet at that size, for every
+// load of the image (the loading screen's preload included).
+[[maybe_unused]] const bool kSheetScales = [] {
+    for (const SetDef& d : setTable())
+        if (d.drawScale < 1) eng::textures::setMaxDrawScale(d.image, d.drawScale);
+    return true;
+}();
+
 const std::vector<SetDef>& setTable() {
     static const std::vector<SetDef> table = {
         {"upArrow", SetWhen::NotTutorial, "sprites/up_arrow.png", 128, 32, nullptr, 1, 4, kArrowSeqs},
