@@ -4,7 +4,8 @@
 // level: the median and the 99th percentile of the whole frame (update and
 // draw) as a share of the 16.67 ms budget, the level's end (the longest frame
 // from the level's completion, or her last death in an endless run, to the
-// results panel), and the peak resident memory.
+// results panel, and the longest update among those frames), and the peak
+// resident memory.
 //   bench_realFrame_bench              headless software renderer, 960x640
 //   bench_realFrame_bench --window     in a window, 1136x640 (under a virtual
 //                                      display where there is no GPU); the
@@ -201,8 +202,10 @@ int runOne(const std::string& name, bool window) {
     std::vector<double> frameMs, frameCpuMs;
     double textureMb = 0;
     int endFrom = -1, resultsAt = -1, deaths = 0;
-    double levelEndMs = 0;
-    const int startLevel = levelManager::getLevelNum();
+    double levelEndMs = 0, levelEndUpdateMs = 0;
+    // The level's number as it plays (before its first frame the menus may
+    // hold another): its completion moves it on.
+    int startLevel = -1;
     bool wasDead = false;
     for (int f = 1; f <= last; ++f) {
         const auto t0 = Clock::now();
@@ -223,6 +226,7 @@ int runOne(const std::string& name, bool window) {
         const double cpu = cpuMs(window) - c0;
         if (f % 30 == 0) textureMb = std::max(textureMb, eng::textures::memoryUsed() / 1e6);
         if (f < w.start) continue;
+        if (f == w.start) startLevel = levelManager::getLevelNum();
         frameMs.push_back(took);
         frameCpuMs.push_back(cpu);
         Character* hero = level::getPlayer();
@@ -233,7 +237,10 @@ int runOne(const std::string& name, bool window) {
         }
         wasDead = dead;
         if (w.mode == "modeStory" && endFrom < 0 && levelManager::getLevelNum() != startLevel) endFrom = f;
-        if (endFrom >= 0) levelEndMs = std::max(levelEndMs, took);
+        if (endFrom >= 0) {
+            levelEndMs = std::max(levelEndMs, took);
+            levelEndUpdateMs = std::max(levelEndUpdateMs, ms(updateStart, updateEnd));
+        }
         if (resultsAt < 0 && level::getState() == std::optional<std::string>("results") && endFrom >= 0) resultsAt = f;
         if (resultsAt >= 0 && f >= resultsAt + 3) break;
     }
@@ -245,8 +252,9 @@ int runOne(const std::string& name, bool window) {
                 name.c_str(), renderer.c_str(), cfg.width, cfg.height, frameMs.size(), med, med / kBudgetMs, p99,
                 p99 / kBudgetMs);
     if (resultsAt >= 0)
-        std::printf("\"level_end_ms\":%.3f,\"level_end_budget_fraction\":%.3f,\"results_frame\":%d,", levelEndMs,
-                    levelEndMs / kBudgetMs, resultsAt);
+        std::printf("\"level_end_ms\":%.3f,\"level_end_budget_fraction\":%.3f,\"level_end_update_ms\":%.3f,"
+                    "\"results_frame\":%d,",
+                    levelEndMs, levelEndMs / kBudgetMs, levelEndUpdateMs, resultsAt);
     else
         std::printf("\"level_end_ms\":null,\"level_end\":\"%s\",",
                     w.arena ? "not reached: the witness ends at the boss arena" : "not reached");
