@@ -311,7 +311,9 @@ TEST(PartProver, ReplayScriptPlaysTheWinInTheGame) {
 // After a respawn she must have time to react: a checkpoint close before a
 // field of the other colour than she took it in kills her within 45 frames,
 // and --check names the checkpoint and the colour; one far enough before
-// it passes, and --lenient only reports.
+// it passes, and --lenient only reports. The time is counted on every clock
+// the prover plays: a field that leaves her 45 frames on the exact clock
+// and 44 on a jittered one is too close.
 TEST_F(ProverFixture, ARespawnMustLeaveTimeToReact) {
     auto partWith = [&](const std::string& name, int fieldX) {
         const std::string checkpoint = std::to_string(index_["Checkpoint"]) + ",0,352,64,128\n";
@@ -322,7 +324,8 @@ TEST_F(ProverFixture, ARespawnMustLeaveTimeToReact) {
     };
     partWith("soon", 160);
     partWith("late", 400);
-    std::ofstream(dir_ / "res/maps/parts.list") << "maps/soon.map soon\nmaps/late.map late\n";
+    partWith("edge", 253);
+    std::ofstream(dir_ / "res/maps/parts.list") << "maps/soon.map soon\nmaps/late.map late\nmaps/edge.map edge\n";
     const std::string base = "--check --resources " + res() + " --witnesses " + (dir_ / "wit").string() + " --only ";
     ProverRun soon = prover(base + "maps/soon.map");
     EXPECT_EQ(soon.status, 1) << soon.output;
@@ -333,6 +336,9 @@ TEST_F(ProverFixture, ARespawnMustLeaveTimeToReact) {
     ProverRun late = prover(base + "maps/late.map");
     EXPECT_EQ(late.status, 0) << late.output;
     EXPECT_EQ(late.output.find("RESPAWN"), std::string::npos) << late.output;
+    ProverRun edge = prover(base + "maps/edge.map");
+    EXPECT_EQ(edge.status, 1) << edge.output;
+    EXPECT_NE(edge.output.find("in blue she dies 44 frames"), std::string::npos) << edge.output;
 }
 
 // Proving in worker processes reports the same as proving in one.

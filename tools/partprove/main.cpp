@@ -190,7 +190,7 @@ RespawnsJudged judgeRespawns(const std::vector<std::pair<Variant, Inputs>>& wins
         std::map<double, int> colours;  // per checkpoint
         for (const Respawn& at : respawns(v, in)) {
             ++colours[at.at.x];
-            if (framesAlive(v, at, graceFloor(v)) < graceFloor(v)) return {false, false};
+            if (framesAliveOverClocks(v, at, graceFloor(v)) < graceFloor(v)) return {false, false};
         }
         for (const auto& [x, n] : colours) j.bothColours = j.bothColours && n == 2;
     }
@@ -349,7 +349,7 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
         // Her time to react after every respawn the win leads to.
         const int grace = graceFloor(v);
         for (const Respawn& at : respawns(v, *win)) {
-            const int alive = framesAlive(v, at, grace);
+            const int alive = framesAliveOverClocks(v, at, grace);
             if (alive >= grace) continue;
             char where[96];
             std::snprintf(where, sizeof where, "the checkpoint at x %.0f in %s", at.at.x - at.partStart,

@@ -700,6 +700,16 @@ int framesAlive(const Variant& v, const std::optional<Respawn>& from, int need) 
     return need;
 }
 
+int framesAliveOverClocks(const Variant& v, const Respawn& from, int need) {
+    int alive = framesAlive(v, from, need);
+    for (int seed : kJitterSeeds) {
+        Variant jittered = v;
+        jittered.jitter = seed;
+        alive = std::min(alive, framesAlive(jittered, from, alive));
+    }
+    return alive;
+}
+
 std::vector<Respawn> respawns(const Variant& v, const Inputs& win) {
     std::vector<Respawn> out;
     // Where the win takes each checkpoint: the frame, her colour, the parts read.

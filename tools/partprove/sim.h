@@ -197,6 +197,10 @@ struct Respawn {
     size_t partsRead = 0;
 };
 int framesAlive(const Variant& v, const std::optional<Respawn>& from, int need);
+// The same, the fewest over the exact clock and the jittered ones: a
+// respawn that leaves her just enough time on one clock may not on a
+// player's.
+int framesAliveOverClocks(const Variant& v, const Respawn& from, int need);
 // Every respawn the win can lead to: each checkpoint of the part in each
 // colour she can hold as she takes it (the win's own colour, and the other
 // when a switch shortly before keeps her alive to take it).
