@@ -92,7 +92,7 @@ bool runCase(const Case& c, bool window) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (!software) return false;
-        eng::render::init(software, eng::render::makeView(kWidth, kHeight, eng::render::visibleAreaFor(1.5)));
+        eng::render::init(software, eng::render::makeView(kWidth, kHeight, eng::render::visibleAreaFor(1.5)), surface);
     }
     std::string rendererName = "software";
     if (window) {

@@ -130,7 +130,7 @@ int main() {
         std::printf("{\"bench\":\"display\",\"error\":\"no software renderer\"}\n");
         return 1;
     }
-    render::init(renderer, render::makeView(W, H, render::visibleAreaFor(double(W) / H)));
+    render::init(renderer, render::makeView(W, H, render::visibleAreaFor(double(W) / H)), surface);
     // 16-unit sprites are bullet- and particle-sized; 32-unit ones show how
     // the cost grows with the pixels filled.
     bool ok = runScene(16, true) && runScene(32, false);

@@ -85,7 +85,7 @@ int main() {
         std::printf("{\"bench\":\"particles\",\"error\":\"no software renderer\"}\n");
         return 1;
     }
-    render::init(renderer, render::makeView(W, H, render::visibleAreaFor(double(W) / H)));
+    render::init(renderer, render::makeView(W, H, render::visibleAreaFor(double(W) / H)), surface);
     clock::useVirtual(1000);
     rng::seed(1);
 

@@ -422,7 +422,7 @@ bool init(const Config& config) {
         limiterSlackMs = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 4.0 : 0.0;
     }
     updateGeometry(pixelW, pixelH, true);
-    if (renderer) render::init(renderer, view);
+    if (renderer) render::init(renderer, view, cfg.headless ? surface : nullptr);
 
     rng::fixSeed(cfg.seed);
     rng::seedFromTime();

@@ -1,14 +1,18 @@
 // The renderer: the stage as textured and coloured triangles through
 // SDL_RenderGeometry, every vertex from the object's full matrix and the
 // letterbox view. Consecutive quads of one texture and blend mode go out in
-// one call.
+// one call. On SDL's software renderer with its output surface known, the
+// quads SDL would copy or blend as plain rectangles are blitted here, on the
+// surface's pixels, with SDL's own arithmetic.
 #include "engine/Renderer.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 #include <SDL_image.h>
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/SoftBlit.h"
 #include "engine/TextFonts.h"
 #include "engine/TextureCache.h"
 
@@ -16,6 +20,7 @@ namespace eng::render {
 namespace {
 
 SDL_Renderer* gRenderer = nullptr;
+SDL_Surface* gTarget = nullptr;  // the software renderer's output, when known (ARGB8888)
 View gView;
 bool gPlain = false;     // tests: every draw blended and scaled as it is asked for
 bool gSoftware = false;  // SDL's software renderer: its integer rectangles are known
@@ -66,6 +71,11 @@ public:
             if (!drawable(p)) return;
         Item it;
         it.tex = t;
+        it.pixels = ref.tex->pixels;
+        it.pitch = ref.tex->pitch;
+        it.format = ref.tex->format;
+        it.texW = ref.tex->w;
+        it.texH = ref.tex->h;
         it.blend = opaque ? SDL_BLENDMODE_NONE : sdlBlend(blend);
         gStats.copies += opaque;
         it.scale = oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
@@ -166,9 +176,18 @@ public:
             gStats.largestArea = std::max(gStats.largestArea, double(x1 - x0) * double(y1 - y0));
         }
         if (gSoftware && !gPlain) leaveOutCovered();
+        if (gTarget && !gPlain)
+            for (size_t i = 0; i < items_.size(); ++i) planOwnBlit(i);
+        // The clear and the clip wait in SDL's queue.
+        queued_ = true;
         size_t i = 0;
         while (i < items_.size()) {
             const Item& it = items_[i];
+            if (it.own) {
+                ownBlit(it, it.ownSrc, it.ownDst);
+                ++i;
+                continue;
+            }
             if (it.keepFrom > 0 || it.keepTo < it.rect.h) {
                 drawRows(it);
                 ++i;
@@ -177,12 +196,13 @@ public:
             // Consecutive draws of one texture and mode go out in one call.
             size_t j = i + 1;
             while (j < items_.size() && sameState(items_[j], it) && items_[j].keepFrom == 0 &&
-                   items_[j].keepTo >= items_[j].rect.h)
+                   items_[j].keepTo >= items_[j].rect.h && !items_[j].own)
                 ++j;
             const int i0 = it.i0, i1 = j < items_.size() ? items_[j].i0 : int(indices_.size());
             if (i1 > i0) {
                 applyState(it);
                 SDL_RenderGeometry(r_, it.tex, verts_.data(), int(verts_.size()), indices_.data() + i0, i1 - i0);
+                queued_ = true;
             }
             i = j;
         }
@@ -203,6 +223,12 @@ private:
         bool wholeCopy = false;      // a whole texture onto its own size
         SDL_Color color{255, 255, 255, 255};
         int keepFrom = 0, keepTo = 1 << 30;  // rows of rect still to draw (from its top)
+        // The texture's own pixels (software renderer), for the blits done here.
+        const uint8_t* pixels = nullptr;
+        int pitch = 0, texW = 0, texH = 0;
+        uint32_t format = 0;
+        bool own = false;            // blitted here, not handed to SDL
+        SDL_Rect ownSrc{0, 0, 0, 0}, ownDst{0, 0, 0, 0};
     };
 
     static SDL_BlendMode sdlBlend(BlendMode b) {
@@ -240,7 +266,18 @@ private:
     void drawRows(const Item& it) {
         const int from = std::max(0, it.keepFrom), to = std::min(it.rect.h, it.keepTo);
         if (to <= from) return;
+        if (gTarget && it.pixels && kernelFor(it, it.color)) {
+            // A copy onto its own size: SDL's blit of the same rows.
+            SDL_Rect src{0, from, it.rect.w, to - from};
+            const SDL_Rect dst{it.rect.x, it.rect.y + from, it.rect.w, to - from};
+            const SDL_Rect whole{0, 0, it.texW, it.texH};
+            if (SDL_IntersectRect(&src, &whole, &src) && src.w == dst.w && src.h == dst.h) {
+                ownBlit(it, src, dst);
+                return;
+            }
+        }
         applyState(it);
+        queued_ = true;
         SDL_SetTextureColorMod(it.tex, it.color.r, it.color.g, it.color.b);
         SDL_SetTextureAlphaMod(it.tex, it.color.a);
         const SDL_Rect src{0, from, it.rect.w, to - from};
@@ -248,6 +285,134 @@ private:
         SDL_RenderCopy(r_, it.tex, &src, &dst);
         SDL_SetTextureColorMod(it.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(it.tex, 255);
+    }
+
+    // The software renderer's blits of an image, done here on its pixels
+    // where SDL would copy or blend them one to one: the same pixels (the
+    // kernels give SDL's own results, its rounding included), a few times
+    // faster. What SDL turns a quad into is followed step by step: the
+    // source rectangle from the texture coordinates and the destination
+    // from the corners, each cut toward zero; a copy when the two sizes
+    // agree; when they differ and the box crosses the output's edge, SDL
+    // scales the whole image into a scratch image and blends that, and here
+    // only the visible part is taken, each pixel from the texel SDL's
+    // nearest-neighbour scaling picks for it.
+    using Kernel = void (*)(const uint8_t*, int, uint8_t*, int, int, int);
+
+    static Kernel kernelFor(const Item& it, SDL_Color c) {
+        if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
+        if (it.format == SDL_PIXELFORMAT_ABGR8888) {
+            if (it.blend == SDL_BLENDMODE_BLEND) return softblit::blendAbgr;
+            if (it.blend == SDL_BLENDMODE_NONE) return softblit::copyAbgr;
+        } else if (it.format == SDL_PIXELFORMAT_RGB888 && it.blend == SDL_BLENDMODE_NONE) {
+            return softblit::copyXrgb;
+        }
+        return nullptr;
+    }
+
+    // Whether item i is a quad SDL's software renderer would copy 1:1, or
+    // scale to its nearest texels across the output's edge, with a blend
+    // the kernels give; its rectangles as SDL makes them.
+    void planOwnBlit(size_t i) {
+        Item& it = items_[i];
+        if (!it.tex || !it.pixels || !it.axisAligned || it.keepFrom > 0 || it.keepTo < it.rect.h) return;
+        const int v1 = i + 1 < items_.size() ? items_[i + 1].v0 : int(verts_.size());
+        const int i1 = i + 1 < items_.size() ? items_[i + 1].i0 : int(indices_.size());
+        if (v1 - it.v0 != 4 || i1 - it.i0 != 6) return;
+        const SDL_Vertex* v = verts_.data() + it.v0;
+        // The two triangles SDL recognises as one rectangle, corner 0 top left
+        // and corner 2 bottom right, of one colour.
+        if (!(v[0].position.x == v[3].position.x && v[0].position.y == v[1].position.y &&
+              v[2].position.x == v[1].position.x && v[2].position.y == v[3].position.y &&
+              v[2].position.x > v[0].position.x && v[2].position.y > v[0].position.y))
+            return;
+        const SDL_Color c = v[0].color;
+        if (!kernelFor(it, c)) return;
+        const float tw = float(it.texW), th = float(it.texH);
+        SDL_Rect src;
+        src.x = int(v[0].tex_coord.x * tw);
+        src.y = int(v[0].tex_coord.y * th);
+        src.w = int(v[2].tex_coord.x * tw - float(src.x));
+        src.h = int(v[2].tex_coord.y * th - float(src.y));
+        if (src.w <= 0 || src.h <= 0) return;
+        const SDL_Rect whole{0, 0, it.texW, it.texH};
+        if (!SDL_IntersectRect(&src, &whole, &src)) return;
+        const float fx = v[0].position.x, fy = v[0].position.y;
+        const float fw = v[2].position.x - fx, fh = v[2].position.y - fy;
+        // SDL draws nothing of a box outside the output.
+        if (!(fw > 0 && fh > 0) || std::max(fx, 0.0f) >= std::min(fx + fw, float(gTarget->w)) ||
+            std::max(fy, 0.0f) >= std::min(fy + fh, float(gTarget->h)))
+            return;
+        const SDL_Rect dst{int(fx), int(fy), int(fw), int(fh)};
+        if (src.w != dst.w || src.h != dst.h) {
+            const bool crossesEdge =
+                dst.x < 0 || dst.y < 0 || dst.x + dst.w > gTarget->w || dst.y + dst.h > gTarget->h;
+            // Nearest texels within a pixel or two of its size (an image drawn
+            // at its own size whose corners' cut loses a pixel): a few runs
+            // of consecutive texels.
+            if (!crossesEdge || it.scale != SDL_ScaleModeNearest || dst.w <= 0 || dst.h <= 0 ||
+                std::abs(src.w - dst.w) > 2 || std::abs(src.h - dst.h) > 2 || src.w > 16384 || src.h > 16384)
+                return;
+        }
+        it.own = true;
+        it.ownSrc = src;
+        it.ownDst = dst;
+    }
+
+    // src onto dst as SDL blits it: 1:1 when the sizes agree, else the
+    // scratch image's visible part (SDL_UpperBlit's clipping either way).
+    void ownBlit(const Item& it, const SDL_Rect& src, const SDL_Rect& dst) {
+        if (queued_) {
+            SDL_RenderFlush(r_);  // what SDL still holds is drawn first
+            queued_ = false;
+        }
+        const Kernel k = kernelFor(it, it.own ? verts_[size_t(it.v0)].color : it.color);
+        if (!k) return;
+        ++gStats.ownBlits;
+        const bool oneToOne = src.w == dst.w && src.h == dst.h;
+        SDL_Rect clip;
+        const SDL_Rect out{0, 0, gTarget->w, gTarget->h};
+        if (!SDL_IntersectRect(&clip_, &out, &clip)) return;
+        // The blit's source is the image (1:1) or the scratch image (dst's size).
+        int sx = oneToOne ? src.x : 0, sy = oneToOne ? src.y : 0;
+        int w = oneToOne ? src.w : dst.w, h = oneToOne ? src.h : dst.h;
+        int dx = dst.x, dy = dst.y;
+        if (int t = clip.x - dx; t > 0) w -= t, dx += t, sx += t;
+        if (int t = dx + w - clip.x - clip.w; t > 0) w -= t;
+        if (int t = clip.y - dy; t > 0) h -= t, dy += t, sy += t;
+        if (int t = dy + h - clip.y - clip.h; t > 0) h -= t;
+        if (w <= 0 || h <= 0) return;
+        auto* out0 = static_cast<uint8_t*>(gTarget->pixels) + ptrdiff_t(dy) * gTarget->pitch + ptrdiff_t(dx) * 4;
+        if (oneToOne) {
+            k(it.pixels + ptrdiff_t(sy) * it.pitch + ptrdiff_t(sx) * 4, it.pitch, out0, gTarget->pitch, w, h);
+            return;
+        }
+        // SDL's nearest scaling (SDL_SoftStretch): column j of the scratch
+        // image is texel (inc / 2 + j * inc) >> 16 of the source, inc in 16.16.
+        auto texels = [](int from, int n, int srcLen, int dstLen, int base) {
+            const uint32_t inc = uint32_t((srcLen << 16) / dstLen);
+            std::vector<int> at(static_cast<size_t>(n));
+            uint32_t pos = inc / 2 + uint32_t(from) * inc;
+            for (int k2 = 0; k2 < n; ++k2, pos += inc) at[size_t(k2)] = base + int(pos >> 16);
+            return at;
+        };
+        const std::vector<int> cols = texels(sx, w, src.w, dst.w, src.x), rows = texels(sy, h, src.h, dst.h, src.y);
+        // Runs of consecutive texels (a texel skipped, or taken twice, ends
+        // one) are blitted as they stand.
+        std::vector<std::pair<int, int>> colRuns;  // first output column, length
+        for (int c = 0; c < w; ++c)
+            if (c > 0 && cols[size_t(c)] == cols[size_t(c) - 1] + 1) ++colRuns.back().second;
+            else colRuns.emplace_back(c, 1);
+        ++gStats.ownScaled;
+        for (int r = 0; r < h;) {
+            int run = 1;
+            while (r + run < h && rows[size_t(r + run)] == rows[size_t(r + run) - 1] + 1) ++run;
+            const uint8_t* srcRow = it.pixels + ptrdiff_t(rows[size_t(r)]) * it.pitch;
+            uint8_t* outRow = out0 + ptrdiff_t(r) * gTarget->pitch;
+            for (auto [c, n] : colRuns)
+                k(srcRow + ptrdiff_t(cols[size_t(c)]) * 4, it.pitch, outRow + ptrdiff_t(c) * 4, gTarget->pitch, n, run);
+            r += run;
+        }
     }
 
     // Rows at the top or the bottom of a large whole-texture copy that later
@@ -377,6 +542,7 @@ private:
     }
 
     SDL_Renderer* r_;
+    bool queued_ = false;  // SDL holds draws not yet run
     Matrix view_;
     SDL_Rect clip_;
     std::vector<Item> items_;
@@ -415,9 +581,13 @@ View makeView(int pixelW, int pixelH, const Bounds& visible) {
     return v;
 }
 
-bool init(SDL_Renderer* r, const View& view) {
+bool init(SDL_Renderer* r, const View& view, SDL_Surface* target) {
     if (gRenderer && gRenderer != r) textures::internal::releaseGpu();
     gRenderer = r;
+    gTarget = target && target->format && target->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                      !SDL_MUSTLOCK(target)
+                  ? target
+                  : nullptr;
     gView = view;
     SDL_RendererInfo info;
     gSoftware = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -519,6 +689,7 @@ void shutdown() {
     // The app shuts the font library down right after this.
     fonts::internal::closeAll();
     gRenderer = nullptr;
+    gTarget = nullptr;
 }
 
 }  // namespace eng::render

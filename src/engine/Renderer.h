@@ -31,8 +31,10 @@ Bounds visibleAreaFor(double aspect);
 View makeView(int pixelW, int pixelH, const Bounds& visible);
 
 // Starts drawing through r (not owned). Textures made before are uploaded
-// on first use. Returns false when r is null.
-bool init(SDL_Renderer* r, const View& view);
+// on first use. Returns false when r is null. For SDL's software renderer,
+// target is the surface it draws on (ARGB8888), if known: the renderer then
+// does the plain copies and blends of images on it itself.
+bool init(SDL_Renderer* r, const View& view, SDL_Surface* target = nullptr);
 // A new view (window resized); textures are kept.
 void setView(const View& view);
 const View& view();
@@ -60,6 +62,8 @@ struct DrawStats {
     int copies = 0;         // images copied, not blended: opaque at full strength
     long rowsLeftOut = 0;   // rows of large copies under later opaque draws
     double largestArea = 0; // pixels of the largest box handed to the rasteriser in one draw
+    int ownBlits = 0;       // images copied or blended here rather than by SDL
+    int ownScaled = 0;      // of them, scaled across the output's edge as SDL scales them
 };
 const DrawStats& lastDrawStats();
 

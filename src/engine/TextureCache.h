@@ -20,6 +20,11 @@ struct Texture {
     // Every pixel fully opaque (no alpha channel, or an alpha of 255
     // throughout): drawn at full alpha it needs no blending.
     bool opaque = false;
+    // On SDL's software renderer: the texture's own pixels (they stay where
+    // they are while it lives), so the renderer may blit them itself.
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
+    uint32_t format = 0;  // SDL_PIXELFORMAT_*
     ~Texture();
 };
 

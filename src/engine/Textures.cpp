@@ -94,9 +94,59 @@ bool headerSize(const std::string& file, int& w, int& h) {
     return ok;
 }
 
+// On SDL's software renderer: what SDL_CreateTextureFromSurface makes (the
+// same pixel format chosen, the pixels converted the same way), but with
+// its pixels readable, so the renderer can copy from them itself. Null for
+// what it does not cover (a palette, a colour key): the caller uploads
+// through SDL then.
+SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s, Texture* into) {
+    SDL_RendererInfo info;
+    if (!into || !s || !s->format || s->format->palette || SDL_HasColorKey(s) || SDL_GetRendererInfo(r, &info) != 0 ||
+        !(info.flags & SDL_RENDERER_SOFTWARE))
+        return nullptr;
+    const bool needAlpha = s->format->Amask != 0;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    for (Uint32 i = 0; i < info.num_texture_formats && format == SDL_PIXELFORMAT_UNKNOWN; ++i)
+        if (info.texture_formats[i] == s->format->format) format = s->format->format;
+    if (format == SDL_PIXELFORMAT_UNKNOWN && info.num_texture_formats > 0) {
+        format = info.texture_formats[0];
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+            if (!SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[i]) &&
+                bool(SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i])) == needAlpha) {
+                format = info.texture_formats[i];
+                break;
+            }
+    }
+    if (SDL_BYTESPERPIXEL(format) != 4) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (!t) return nullptr;
+    SDL_Surface* conv = format == s->format->format ? s : SDL_ConvertSurfaceFormat(s, format, 0);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = conv != nullptr;
+    if (ok) {
+        if (SDL_MUSTLOCK(conv)) SDL_LockSurface(conv);
+        ok = SDL_UpdateTexture(t, nullptr, conv->pixels, conv->pitch) == 0;
+        if (SDL_MUSTLOCK(conv)) SDL_UnlockSurface(conv);
+    }
+    if (conv && conv != s) SDL_FreeSurface(conv);
+    // The software renderer hands out its own pixels and keeps them in place.
+    ok = ok && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+    if (ok) SDL_UnlockTexture(t);
+    if (!ok || !pixels) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    into->pixels = static_cast<const uint8_t*>(pixels);
+    into->pitch = pitch;
+    into->format = format;
+    return t;
+}
+
 SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s, Texture* into = nullptr) {
     if (into) into->opaque = textures::internal::allOpaque(s);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_Texture* t = uploadReadable(r, s, into);
+    if (!t) t = SDL_CreateTextureFromSurface(r, s);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -372,6 +422,9 @@ void releaseGpu() {
             if (t->sdl) SDL_DestroyTexture(t->sdl);
             t->sdl = nullptr;
             t->uploadFailed = false;
+            t->pixels = nullptr;
+            t->pitch = 0;
+            t->format = 0;
         }
 }
 

@@ -1,5 +1,6 @@
 // The renderer's shortcuts (opaque images copied, not blended; scenery scaled
-// once and copied 1:1; rows under later opaque draws left out) give the very
+// once and copied 1:1; rows under later opaque draws left out; the software
+// renderer's copies and blends done on its pixels directly) give the very
 // pixels the plain draw gives: a level of each act, captured at several
 // moments both ways, byte for byte.
 #include <gtest/gtest.h>
@@ -94,7 +95,10 @@ TEST_P(DrawingCaptures, ShortcutsDrawTheSamePixelsAsThePlainDraw) {
     int at = 0;
     for (int mark : {1, 12, 150, 400, 700}) {
         for (; at < mark; ++at) h.frame();
-        const Capture fast = drawn(false), plain = drawn(true);
+        const Capture fast = drawn(false);
+        // The renderer's own blits (SDL's pixels, done here) are part of it.
+        EXPECT_GT(eng::render::lastDrawStats().ownBlits, 0) << c.name << ", frame " << mark;
+        const Capture plain = drawn(true);
         ASSERT_EQ(fast.rgb.size(), plain.rgb.size());
         size_t differ = 0;
         for (size_t i = 0; i < fast.rgb.size(); ++i) differ += fast.rgb[i] != plain.rgb[i];

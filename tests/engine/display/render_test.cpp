@@ -24,7 +24,8 @@ protected:
         ASSERT_NE(surface_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        ASSERT_TRUE(render::init(renderer_, render::makeView(960, 640, render::visibleAreaFor(1.5))));
+        // The output handed over: the renderer blits plain copies itself.
+        ASSERT_TRUE(render::init(renderer_, render::makeView(960, 640, render::visibleAreaFor(1.5)), surface_));
     }
     void TearDown() override {
         display::clearStage();
@@ -302,6 +303,57 @@ TEST_F(RenderTest, AnImageDrawnAtAnotherSizeThanItWasScaledToIsDrawnFromItsFile)
     EXPECT_NE(fast, once);
     expectNear(at(200, 10), Rgb{200, 120, 40}, 12, "the sky's corner, drawn half as wide");
     expectNear(at(10, 10), Rgb{0, 0, 0}, 0, "left of it");
+}
+
+TEST_F(RenderTest, ImagesBlittedHereGiveSdlsPixelsAlsoWhereSdlScalesThemAcrossTheEdge) {
+    // An opaque backdrop (copied), a JPEG wall (copied, no alpha channel) and
+    // panes of glass 1229 x 401 pixels drawn at their own size, 614.5 x 200.5
+    // units, across each edge of the screen at fractions of a pixel: the cut
+    // of their corners toward zero makes SDL scale some of them by a pixel,
+    // through a scratch image of the whole pane.
+    png("sprites/back.png", 960, 640, {{0, 0, 960, 640, 30, 60, 90}, {100, 50, 500, 300, 220, 180, 20}});
+    auto back = display::newImage(nullptr, "sprites/back.png", 480, 320);
+    back->x = 240;
+    back->y = 160;
+    {
+        SDL_Surface* wall = SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(wall, nullptr);
+        SDL_FillRect(wall, nullptr, SDL_MapRGB(wall->format, 120, 30, 200));
+        SDL_Rect band{0, 40, 200, 30};
+        SDL_FillRect(wall, &band, SDL_MapRGB(wall->format, 250, 250, 10));
+        ASSERT_EQ(IMG_SaveJPG(wall, (res_ + "/sprites/wall.jpg").c_str(), 90), 0);
+        SDL_FreeSurface(wall);
+    }
+    // Every column and every third row of its own colour, so that a texel
+    // taken from the wrong column or row shows.
+    std::vector<displaytest::Fill> bands;
+    const uint8_t alphas[] = {0, 1, 127, 254, 255, 60, 200};
+    for (int x = 0; x < 1229; ++x)
+        bands.push_back({x, 0, 1, 401, uint8_t(x * 37), uint8_t(255 - x), uint8_t(x / 5), alphas[x / 3 % 7]});
+    for (int y = 0; y < 401; y += 3) bands.push_back({0, y, 1229, 1, uint8_t(y), uint8_t(y * 3), 255, alphas[y % 7]});
+    png("sprites/glass.png", 1229, 401, bands);
+    const double places[][2] = {{-50.13, 120.4}, {-33.71, 30.29}, {330.37, 200.61}, {400.11, 99.93}, {240.0, -60.37}};
+    for (const auto& p : places) {
+        auto pane = display::newImage(nullptr, "sprites/glass.png", 614.5, 200.5);
+        pane->setReferencePoint(RefPoint::TopLeft);
+        pane->x = p[0];
+        pane->y = p[1];
+    }
+    auto wall = display::newImage(nullptr, "sprites/wall.jpg", 100, 60);
+    wall->x = 400.25;
+    wall->y = 250.75;
+
+    const auto fast = drawnPixels(renderer_, false);
+    const auto stats = render::lastDrawStats();
+    EXPECT_EQ(stats.ownBlits, 7);
+    EXPECT_GT(stats.ownScaled, 0);
+    const auto plain = drawnPixels(renderer_, true);
+    EXPECT_EQ(render::lastDrawStats().ownBlits, 0);
+    size_t differ = 0;
+    for (size_t i = 0; i < fast.size(); ++i) differ += fast[i] != plain[i];
+    EXPECT_EQ(differ, 0u) << "bytes of the output";
+    expectNear(at(380, 230), Rgb{120, 30, 200}, 8, "the wall");
+    expectNear(at(380, 251), Rgb{250, 250, 10}, 8, "the band across the wall");
 }
 
 namespace {
