@@ -120,3 +120,24 @@ TEST(ArtPixels, CommWindowFramesDrawNothingBeyondTheirBevelledCorners) {
         }
     }
 }
+
+TEST(ArtPixels, TheCrawlersShellGlowsFadeOutInsideTheirImages) {
+    // A glow cut by its image's edge shows as a straight line over the
+    // crawler's base and the hall behind it: every border pixel is bare.
+    for (const char* path : {"sprites/boss/boss3/boss3_redshell.png", "sprites/boss/boss3/boss3_blueshell.png"}) {
+        for (int scale : artinv::kScales) {
+            SCOPED_TRACE(std::string(path) + " scale " + std::to_string(scale));
+            Pixels p = load(path, scale);
+            ASSERT_TRUE(p.s);
+            int top = 0, bottom = 0, sides = 0;
+            for (int x = 0; x < p.w; ++x) {
+                top = std::max(top, p.alpha(x, 0));
+                bottom = std::max(bottom, p.alpha(x, p.h - 1));
+            }
+            for (int y = 0; y < p.h; ++y) sides = std::max({sides, p.alpha(0, y), p.alpha(p.w - 1, y)});
+            EXPECT_EQ(top, 0);
+            EXPECT_EQ(bottom, 0);
+            EXPECT_EQ(sides, 0);
+        }
+    }
+}

@@ -168,7 +168,14 @@ void boss3Shell(Canvas& c, bool red) {
     cairo_t* cr = c.cr;
     double W = c.W, H = c.H;
     RGB col = polar(red);
-    c.glowDot(W / 2, H * 0.6, W * 0.55, col, 0.35);
+    // The glow is an oval that fades out a unit inside the image: cut by an
+    // edge it would show as a straight line over the base and the hall.
+    const double rx = W / 2 - 1, ry = H / 2 - 1;
+    cairo_save(cr);
+    cairo_translate(cr, W / 2, H / 2);
+    cairo_scale(cr, rx / ry, 1);
+    c.glowDot(0, 0, ry, col, 0.35);
+    cairo_restore(cr);
     cairo_move_to(cr, 2, H - 3);
     cairo_curve_to(cr, 2, 2, W - 2, 2, W - 2, H - 3);
     cairo_close_path(cr);
