@@ -39,6 +39,17 @@ eng::ImagePtr Parallax::makeBackdrop(const std::string& path) {
     return backdrop_;
 }
 
+eng::ImagePtr Parallax::makeBackdrop(const std::string& path, double top, double bottom) {
+    backdrop_ = eng::display::newImage(group_, path, global::MAX_WIDTH, bottom - top);
+    backdrop_->x = global::SCREEN_WIDTH / 2;
+    backdrop_->y = (top + bottom) / 2;
+    backdrop_->toBack();
+    // Scaled once and copied 1:1, its rows under the ground (and the pieces)
+    // are left out of a frame that covers them.
+    backdrop_->scaleOnce();
+    return backdrop_;
+}
+
 BackgroundPiece& Parallax::add(std::unique_ptr<BackgroundPiece> p, int layerNum, std::optional<double> advance) {
     ParallaxLayer& l = layer(layerNum);
     p->layer = layerNum;

@@ -82,6 +82,11 @@ public:
 
     // MAX_WIDTH x MAX_HEIGHT, centred on the screen, under every piece.
     eng::ImagePtr makeBackdrop(const std::string& path);
+    // MAX_WIDTH wide from y top to y bottom (screen units, the same at every
+    // aspect), under every piece: for a background whose pieces cover the
+    // screen down to some row and leave gaps below it (a pit in the ground
+    // looks down into it, not at the bare screen).
+    eng::ImagePtr makeBackdrop(const std::string& path, double top, double bottom);
     // A piece of one image at w x h at the layer's cursor and baseline, hidden
     // and incoming; the cursor moves right by the advance when one is given.
     // With addAdvanceToWrap the advance also widens the layer's wrap width; with

@@ -105,6 +105,9 @@ void init(bool /*arg*/, double /*levelOffset*/) {
                     {0.3, 2 * 614.4, FAR_LEFT, 219},
                     {0.6, 2 * 614.4, FAR_LEFT, 270},
                 });
+    // What a gap in the ground looks down into; not in the preload list, so
+    // read here, while the level is still being built.
+    scene.makeBackdrop("sprites/bg/forest/forest_depths.png", 200, 340);
     forestBack.clear();
     forestMid.clear();
     for (int i = 0; i < 2; ++i) scene.createObject("sprites/bg/forest/full_sky.jpg", 613.2, 225.6, 1, 612.2);

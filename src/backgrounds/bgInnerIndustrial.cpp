@@ -46,6 +46,9 @@ void init(bool /*arg*/, double /*levelOffset*/) {
                     {0.5, 422 + 184.5 + 247.5 + 143 + 414.5, 0, 300},
                     {0.6, 0, 0, 220},  // holds no piece
                 });
+    // What a gap in the ground looks down into; not in the preload list, so
+    // read here, while the level is still being built.
+    scene.makeBackdrop("sprites/bg/innerIndustrial/II_depths.png", 200, 340);
     scene.createObjects(kPieces);
     startLevel();
     setCheckpoint();

@@ -77,8 +77,8 @@ TEST(ArtInventory, TableListsEachImageOnceWithAUsableShape) {
             EXPECT_NE(packedSheet(a.path), nullptr) << a.path;
         }
     }
-    // 280 plain images and 21 sheets.
-    EXPECT_EQ(artinv::kArtCount, 301u);
+    // 282 plain images and 21 sheets.
+    EXPECT_EQ(artinv::kArtCount, 303u);
 }
 
 TEST(ArtInventory, HitFlashSilhouettesMatchTheirPartners) {
@@ -128,7 +128,7 @@ TEST(ArtInventory, EveryImageExistsWithItsVariantsAtTheExpectedSize) {
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 301 * 3);
+    EXPECT_EQ(checked, 303 * 3);
 }
 
 TEST(ArtInventory, SheetsCutIntoTheFramesTheGameAsksFor) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include "canvas.h"
 
@@ -647,6 +648,20 @@ void lampPost(Canvas& c, double x, double baseY, double h, RGB light) {
     cairo_fill(c.cr);
 }
 
+// What a gap in the ground looks down into, from y 200 to 340 (the lowest
+// screen bottom): bands of colour from y to y, each running from its first
+// colour to its second; above the first band the first band's colour.
+struct DepthBand {
+    double top, bottom;
+    RGB from, to;
+};
+void depths(Canvas& c, std::initializer_list<DepthBand> bands) {
+    constexpr double kTop = 200;
+    c.fillRect(0, 0, c.W, c.H, bands.begin()->from);
+    for (const DepthBand& b : bands) c.vgrad(0, b.top - kTop, c.W, b.bottom - b.top, b.from, b.to);
+}
+RGB rgb255(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+
 }  // namespace
 
 void registerBackgrounds(Registry& r) {
@@ -816,6 +831,22 @@ void registerBackgrounds(Registry& r) {
             machineChunk(c, i);
         };
 
+    r["sprites/bg/innerIndustrial/II_depths.png"] = [](Canvas& c) {
+        // Below the walkway the hall goes on down to the floor the machines
+        // stand on (y 300): the lower wall in the walkway's shadow, the
+        // floor's lit lip, the floor fading into the deep.
+        depths(c, {{238, 300, rgb255(30, 30, 38), rgb255(21, 21, 28)},
+                   {300, 301.5, rgb255(52, 50, 62), rgb255(52, 50, 62)},
+                   {301.5, 340, rgb255(22, 22, 28), rgb255(15, 15, 20)}});
+    };
+
+    r["sprites/bg/forest/forest_depths.png"] = [](Canvas& c) {
+        // Below the sky (which ends at y 205.6) a cold mist that the mid and
+        // front trees stand dark against, deepening below them.
+        depths(c, {{205, 219, rgb255(32, 35, 54), rgb255(12, 18, 22)},
+                   {219, 250, rgb255(12, 18, 22), rgb255(20, 25, 34)},
+                   {250, 340, rgb255(20, 25, 34), rgb255(12, 16, 22)}});
+    };
     r["sprites/bg/forest/full_sky.jpg"] = [](Canvas& c) {
         c.vgrad(0, 0, c.W, c.H, {0.03, 0.04, 0.08}, {0.14, 0.15, 0.25});
         Rng r(8);
