@@ -141,3 +141,26 @@ TEST(ArtPixels, TheCrawlersShellGlowsFadeOutInsideTheirImages) {
         }
     }
 }
+
+TEST(ArtPixels, TheStoryPagesUpArrowShowsWholeBelowItsHeader) {
+    // The arrows image stands in the story page's rows group, under the
+    // header, centred at y SCREEN_HEIGHT / 2 - 25; the header is 117 interface
+    // units tall from the screen's top (y 0 at 3:2 and wider). Every pixel of
+    // the up arrow's circle sits below the header, so none is cut off by it.
+    const double header = 117 * artinv::UI;
+    for (int scale : artinv::kScales) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        Pixels p = load("sprites/UI/updown_arrows.png", scale);
+        ASSERT_TRUE(p.s);
+        const double top = 135 - p.h / (2.0 * scale);  // the image's top edge on the screen
+        int first = -1;
+        for (int y = 0; y < p.h && first < 0; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (p.alpha(x, y) > 0) {
+                    first = y;
+                    break;
+                }
+        ASSERT_GE(first, 0);
+        EXPECT_GE(top + first / double(scale), header) << "the arrow's first row at y " << top + first / double(scale);
+    }
+}

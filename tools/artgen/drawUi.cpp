@@ -525,11 +525,16 @@ void registerUi(Registry& r) {
     r["sprites/UI/updown_arrows.png"] = [](Canvas& c) {
         cairo_t* cr = c.cr;
         double W = c.W, H = c.H;
-        c.fillRect(W / 2 - 1, 30, 2, H - 60, pal::steelLight, 0.4);
+        // The story page draws this under its header, which ends 13.3 units
+        // below the image's top at 3:2 and wider: the up circle sits wholly
+        // below that, so the header never cuts it off (the down circle
+        // mirrors it).
+        const double cy0 = 30, r = W * 0.40;
+        c.fillRect(W / 2 - 1, cy0, 2, H - 2 * cy0, pal::steelLight, 0.4);
         for (int k = 0; k < 2; ++k) {
-            double cy = k == 0 ? 18 : H - 18;
+            double cy = k == 0 ? cy0 : H - cy0;
             double d = k == 0 ? -1 : 1;
-            c.circle(W / 2, cy, W * 0.45);
+            c.circle(W / 2, cy, r);
             c.color({0.08, 0.10, 0.18}, 0.9);
             cairo_fill_preserve(cr);
             c.color(pal::steelLight);
