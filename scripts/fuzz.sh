@@ -34,6 +34,20 @@ def chunk(kind, data):
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 30000, 30000, 8, 6, 0, 0, 0))
 png += chunk(b"IDAT", zlib.compress(b"\0" * 16)) + chunk(b"IEND", b"")
 sys.stdout.buffer.write(png)' > build-fuzz/seeds/image/declares_30000.png 2>/dev/null || rm -f build-fuzz/seeds/image/declares_30000.png
+# Kinds the game does not ship, which the image library decoded before the
+# loader took only PNG and JPEG: a BMP
+# declaring 30000 x 30000 pixels in 70 bytes, an SVG declaring 20000 x 20000,
+# and a JPEG's first bytes then an SVG (found by this target: the library's
+# SVG reader leaked on it).
+python3 -c '
+import struct, sys
+sys.stdout.buffer.write(b"BM" + struct.pack("<IHHI", 70, 0, 0, 54) +
+    struct.pack("<IiiHHIIiiII", 40, 30000, 30000, 1, 32, 0, 0, 2835, 2835, 0, 0) + bytes(16))' \
+  > build-fuzz/seeds/image/bmp_declares_30000.png 2>/dev/null || rm -f build-fuzz/seeds/image/bmp_declares_30000.png
+printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="20000"><rect width="10" height="10"/></svg>' \
+  > build-fuzz/seeds/image/svg_declares_20000.png
+echo '/9hpbWFnZS1iYWQ6L2Rldi9zaG0va2l2ZXhlX2Z1enpfaTxzdmdfMTI4MTkvc3ByaXRlcy9mdXp6OTc3LnBuZwAAABAIBgAAAO74pAkUDQsNFBwUFOwU' |
+  base64 -d > build-fuzz/seeds/image/jpeg_then_svg.png
 for ext in png jpg; do
   find build/resources/sprites -name "*.$ext" -size -6k | sort | head -8 | while read -r f; do
     cp "$f" "build-fuzz/seeds/image/$(echo "${f#build/resources/sprites/}" | tr '/ ' '__')"

@@ -55,8 +55,15 @@ bool withinLimits(int w, int h) {
 
 uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 
-// Size from the file header (PNG, JPEG) without decoding the pixels.
-bool headerSize(const std::string& file, int& w, int& h) {
+// The kinds of image the game ships. A file is decoded only as the kind its
+// first bytes name, by that kind's own decoder: the library's other decoders
+// (BMP, SVG, TGA and the rest) are never handed a file, whatever its name or
+// contents, so no file escapes the size read below.
+enum class Kind { Unknown, Png, Jpeg };
+
+// Kind and size from the file header without decoding the pixels.
+bool headerSize(const std::string& file, int& w, int& h, Kind* kind = nullptr) {
+    if (kind) *kind = Kind::Unknown;
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return false;
     unsigned char buf[24];
@@ -67,6 +74,7 @@ bool headerSize(const std::string& file, int& w, int& h) {
         w = int(std::min<uint32_t>(be32(buf + 16), 0x7fffffff));
         h = int(std::min<uint32_t>(be32(buf + 20), 0x7fffffff));
         ok = w > 0 && h > 0;
+        if (ok && kind) *kind = Kind::Png;
     } else if (n >= 2 && buf[0] == 0xFF && buf[1] == 0xD8) {
         std::fseek(f, 2, SEEK_SET);
         for (;;) {
@@ -85,6 +93,7 @@ bool headerSize(const std::string& file, int& w, int& h) {
                 h = (s[1] << 8) | s[2];
                 w = (s[3] << 8) | s[4];
                 ok = w > 0 && h > 0;
+                if (ok && kind) *kind = Kind::Jpeg;
                 break;
             }
             if (L < 2 || std::fseek(f, L - 2, SEEK_CUR) != 0) break;
@@ -141,6 +150,19 @@ SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s, Texture* into) {
     into->pitch = pitch;
     into->format = format;
     return t;
+}
+
+// The pixels of a PNG or JPEG file within the size limits; null for any
+// other file.
+SDL_Surface* decode(const std::string& file) {
+    int w = 0, h = 0;
+    Kind kind = Kind::Unknown;
+    if (!headerSize(file, w, h, &kind) || !withinLimits(w, h)) return nullptr;
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    if (!in) return nullptr;
+    SDL_Surface* s = kind == Kind::Png ? IMG_LoadPNG_RW(in) : IMG_LoadJPG_RW(in);
+    SDL_RWclose(in);
+    return s;
 }
 
 SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s, Texture* into = nullptr) {
@@ -265,7 +287,7 @@ TextureRef load(const std::string& path, double drawScale) {
         bool sized = false;
         if (r) {
             // Loading is synchronous: decode and upload now.
-            if (SDL_Surface* s = IMG_Load(file->c_str())) {
+            if (SDL_Surface* s = decode(*file)) {
                 t->w = s->w;
                 t->h = s->h;
                 t->sdl = upload(r, s, t.get());
@@ -273,13 +295,10 @@ TextureRef load(const std::string& path, double drawScale) {
                 SDL_FreeSurface(s);
                 sized = true;
             }
-        } else if (headerSize(*file, t->w, t->h)) {
-            sized = true;
-        } else if (SDL_Surface* s = IMG_Load(file->c_str())) {
-            t->w = s->w;
-            t->h = s->h;
-            SDL_FreeSurface(s);
-            sized = true;
+        } else {
+            // Without drawing, the size its header declares (a file of
+            // another kind is not read at all).
+            sized = headerSize(*file, t->w, t->h);
         }
         if (!sized) {
             failedFiles()[key] = false;
@@ -345,7 +364,7 @@ SDL_Texture* sdlTexture(const TextureRef& ref) {
     if (t->sdl || t->uploadFailed) return t->sdl;
     SDL_Renderer* r = render::renderer();
     if (!r || t->file.empty()) return nullptr;
-    if (SDL_Surface* s = IMG_Load(t->file.c_str())) {
+    if (SDL_Surface* s = decode(t->file)) {
         t->sdl = upload(r, s, t);
         SDL_FreeSurface(s);
     }
@@ -382,7 +401,7 @@ TextureRef scaledCopy(const TextureRef& source, int w, int h) {
     if (!r || !src || src->file.empty() || w <= 0 || h <= 0 || w > 16384 || h > 16384) return {};
     const std::string key = src->key + "#" + std::to_string(w) + "x" + std::to_string(h);
     if (auto hit = find(key); hit.valid()) return hit;
-    SDL_Surface* decoded = IMG_Load(src->file.c_str());
+    SDL_Surface* decoded = decode(src->file);
     if (!decoded) return {};
     // The pixels as the texture holds them: the format the renderer picks for
     // this image, converted as its upload converts them.

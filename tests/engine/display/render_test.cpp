@@ -424,6 +424,52 @@ TEST_F(RenderTest, AnImageDeclaringAHugeSizeIsRefusedUndecodedAndAFailedFileIsTr
     }));
 }
 
+// An image file is decoded only as a PNG or a JPEG, the kinds the game
+// ships, whatever else the image library could read: any other kind has no
+// size the loader reads before decoding (70 bytes of BMP or 100 of SVG
+// declare gigabytes), so none is decoded, and each says so on one line.
+TEST_F(RenderTest, OnlyTheKindsOfImageTheGameShipsAreDecoded) {
+    png("sprites/fine.png", 4, 4);
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16"/></svg>)";
+    struct Case {
+        const char* name;
+        std::string bytes;  // "" for a BMP made here
+    };
+    const std::vector<Case> cases = {
+        {"sprites/bmp.png", ""},
+        {"sprites/svg.png", svg},
+        // A JPEG's first two bytes, then an SVG: the library's JPEG check
+        // fails and its SVG check finds the drawing further on.
+        {"sprites/jpegThenSvg.jpg", "\xff\xd8" + svg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = res_ + "/" + c.name;
+        if (c.bytes.empty()) {
+            SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+            ASSERT_NE(bmp, nullptr);
+            SDL_FillRect(bmp, nullptr, 0xffff0000);
+            ASSERT_EQ(SDL_SaveBMP(bmp, path.c_str()), 0);
+            SDL_FreeSurface(bmp);
+        } else {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+            std::fclose(f);
+        }
+        log::startCapture();
+        EXPECT_TRUE(display::newImage(nullptr, c.name)->isPlaceholder());
+        EXPECT_TRUE(display::newImage(nullptr, c.name, 100, 100)->isPlaceholder());
+        std::vector<std::string> lines;
+        for (const auto& w : log::capturedWarnings())
+            if (w.find(c.name) != std::string::npos) lines.push_back(w);
+        log::stopCapture();
+        EXPECT_EQ(lines.size(), 1u);
+        if (!lines.empty()) EXPECT_NE(lines[0].find("image cannot be decoded"), std::string::npos) << lines[0];
+    }
+    EXPECT_FALSE(display::newImage(nullptr, "sprites/fine.png")->isPlaceholder());
+}
+
 TEST_F(RenderTest, AnOutlinedTextDrawsItsRimAroundTheLettersAndKeepsItsSize) {
     // White letters on white: only the rim can show, in its own colour.
     auto paper = display::newRect(nullptr, 0, 0, 480, 320);
