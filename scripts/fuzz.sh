@@ -46,6 +46,14 @@ sys.stdout.buffer.write(b"BM" + struct.pack("<IHHI", 70, 0, 0, 54) +
   > build-fuzz/seeds/image/bmp_declares_30000.png 2>/dev/null || rm -f build-fuzz/seeds/image/bmp_declares_30000.png
 printf '%s' '<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="20000"><rect width="10" height="10"/></svg>' \
   > build-fuzz/seeds/image/svg_declares_20000.png
+# A PNG whose chunk runs past the end of the file (found by this target, here
+# cut to its 47 bytes): the library's PNG reader read it again and again.
+python3 -c '
+import struct, sys, zlib
+ihdr = b"IHDR" + struct.pack(">IIBBBBB", 4, 4, 8, 6, 0, 0, 0)
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + ihdr + struct.pack(">I", zlib.crc32(ihdr)) +
+    struct.pack(">I", 5832710) + b"bKGD" + bytes(6))' > build-fuzz/seeds/image/chunk_past_end.png 2>/dev/null ||
+  rm -f build-fuzz/seeds/image/chunk_past_end.png
 echo '/9hpbWFnZS1iYWQ6L2Rldi9zaG0va2l2ZXhlX2Z1enpfaTxzdmdfMTI4MTkvc3ByaXRlcy9mdXp6OTc3LnBuZwAAABAIBgAAAO74pAkUDQsNFBwUFOwU' |
   base64 -d > build-fuzz/seeds/image/jpeg_then_svg.png
 for ext in png jpg; do

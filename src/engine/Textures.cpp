@@ -61,7 +61,27 @@ uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_
 // contents, so no file escapes the size read below.
 enum class Kind { Unknown, Png, Jpeg };
 
-// Kind and size from the file header without decoding the pixels.
+// Whether every chunk of a PNG, by the length it declares, lies within the
+// file up to its end chunk. The image library's PNG reader takes a read past
+// the end of the file for data: a chunk running past it is read again and
+// again, without end (1369 bytes held a frame forever).
+bool pngChunksWithinFile(FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(f);
+    long at = 8;  // after the signature
+    while (size >= 0 && at + 12 <= size) {
+        unsigned char head[8];
+        if (std::fseek(f, at, SEEK_SET) != 0 || std::fread(head, 1, sizeof head, f) != sizeof head) return false;
+        const uint32_t length = be32(head);
+        if (length > 0x7fffffffu || at + 12 + long(length) > size) return false;
+        if (std::equal(head + 4, head + 8, "IEND")) return true;
+        at += 12 + long(length);
+    }
+    return false;
+}
+
+// Kind and size from the file header without decoding the pixels; false for
+// a PNG whose chunks run past its end.
 bool headerSize(const std::string& file, int& w, int& h, Kind* kind = nullptr) {
     if (kind) *kind = Kind::Unknown;
     FILE* f = std::fopen(file.c_str(), "rb");
@@ -73,7 +93,7 @@ bool headerSize(const std::string& file, int& w, int& h, Kind* kind = nullptr) {
         // A declared size past what an int holds still reads as too large.
         w = int(std::min<uint32_t>(be32(buf + 16), 0x7fffffff));
         h = int(std::min<uint32_t>(be32(buf + 20), 0x7fffffff));
-        ok = w > 0 && h > 0;
+        ok = w > 0 && h > 0 && pngChunksWithinFile(f);
         if (ok && kind) *kind = Kind::Png;
     } else if (n >= 2 && buf[0] == 0xFF && buf[1] == 0xD8) {
         std::fseek(f, 2, SEEK_SET);

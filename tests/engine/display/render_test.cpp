@@ -1,6 +1,9 @@
 // Drawing through the software renderer: colours at known points, no golden
 // images. 960x640 pixels, 2 pixels per unit.
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -468,6 +471,44 @@ TEST_F(RenderTest, OnlyTheKindsOfImageTheGameShipsAreDecoded) {
         if (!lines.empty()) EXPECT_NE(lines[0].find("image cannot be decoded"), std::string::npos) << lines[0];
     }
     EXPECT_FALSE(display::newImage(nullptr, "sprites/fine.png")->isPlaceholder());
+}
+
+// A PNG whose chunk declares more bytes than the file holds: the image
+// library's reader takes a read past the end for data and reads that chunk
+// again and again, without end. It is not decoded (one line), and the load
+// ends. A child process loads it, so a hang fails the test instead of stalling it.
+TEST_F(RenderTest, APngWhoseChunkRunsPastItsEndIsNotDecodedAndTheLoadEnds) {
+    std::vector<unsigned char> bytes = pngDeclaring(4, 4);
+    bytes.resize(bytes.size() - 12);  // its end chunk goes
+    be32(bytes, 5832710);             // a background chunk of 5.8 MB, then the file ends
+    bytes.insert(bytes.end(), {'b', 'K', 'G', 'D', 0, 0, 0, 0, 0, 0});
+    png("sprites/runsPast.png", 4, 4);  // the folder
+    FILE* f = std::fopen((res_ + "/sprites/runsPast.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        log::startCapture();
+        const bool placeholder = display::newImage(nullptr, "sprites/runsPast.png")->isPlaceholder();
+        int lines = 0;
+        for (const auto& w : log::capturedWarnings())
+            lines += w.find("runsPast.png") != std::string::npos && w.find("cannot be decoded") != std::string::npos;
+        std::_Exit(placeholder && lines == 1 ? 0 : 3);
+    }
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 400 && !ended; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) ::usleep(50000);
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the load did not end within 20 seconds";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a placeholder and one line";
 }
 
 TEST_F(RenderTest, AnOutlinedTextDrawsItsRimAroundTheLettersAndKeepsItsSize) {
