@@ -164,3 +164,21 @@ TEST(ArtPixels, TheStoryPagesUpArrowShowsWholeBelowItsHeader) {
         EXPECT_GE(top + first / double(scale), header) << "the arrow's first row at y " << top + first / double(scale);
     }
 }
+
+TEST(ArtPixels, TheCloseUpOfHerEyesHasNoStraightCutAcrossHerHair) {
+    // Scene 2's strip of her eyes opening in the dark: the top of her head
+    // goes up out of the picture or fades into the dark. A band drawn across
+    // it shows as a straight cut: between two neighbouring rows (inside the
+    // border) the brightness jumps along much of the width.
+    for (int scale : artinv::kScales) {
+        Pixels p = load("sprites/story/1-05b.jpg", scale);
+        ASSERT_TRUE(p.s) << scale;
+        int widest = 0, atY = -1;
+        for (int y = static_cast<int>(p.h * 0.05); y < static_cast<int>(p.h * 0.3); ++y) {
+            int n = 0;
+            for (int x = 0; x < p.w; ++x) n += std::abs(p.value(x, y + 1) - p.value(x, y)) > 48;
+            if (n > widest) widest = n, atY = y;
+        }
+        EXPECT_LT(widest, p.w / 10) << "scale " << scale << ": a straight edge at row " << atY;
+    }
+}

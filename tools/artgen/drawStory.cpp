@@ -621,7 +621,11 @@ void registerStory(Registry& r) {
         c.fillRect(0, 0, c.W, c.H, {0.05, 0.05, 0.09});
         Face f = teoniFace(false);
         portrait(c, f, c.W * 0.5, c.H * 0.95, c.H * 1.6, 1);
-        c.fillRect(0, 0, c.W, c.H * 0.12, pal::ink);
+        // The dark of the room above her, fading out: a flat band here would
+        // cut straight across her hair.
+        c.setVGrad(0, c.H * 0.45, pal::ink, pal::ink, 0.85, 0);
+        c.rect(0, 0, c.W, c.H * 0.45);
+        cairo_fill(c.cr);
         stripBorder(c);
     }, false, 0.6);
     registerPanel(r, "1-05c.jpg", [](Canvas& c, Rng& g) {
