@@ -3,6 +3,9 @@
 // is learnt, so layout works the same with drawing off.
 #include <algorithm>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
@@ -185,6 +188,21 @@ SDL_Surface* decode(const std::string& file) {
     return s;
 }
 
+// A decoded image is freed once it is uploaded. The heap keeps a large
+// freed block as a hole at its peak size; its pages go back to the system
+// here, so that what a level holds is what it uses, not the most its
+// loading ever held at once.
+void freeDecoded(SDL_Surface* s) {
+    if (!s) return;
+    const size_t bytes = size_t(s->h) * size_t(s->pitch);
+    SDL_FreeSurface(s);
+#ifdef __GLIBC__
+    if (bytes >= (size_t(1) << 20)) malloc_trim(0);
+#else
+    (void)bytes;
+#endif
+}
+
 SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s, Texture* into = nullptr) {
     if (into) into->opaque = textures::internal::allOpaque(s);
     SDL_Texture* t = uploadReadable(r, s, into);
@@ -312,7 +330,7 @@ TextureRef load(const std::string& path, double drawScale) {
                 t->h = s->h;
                 t->sdl = upload(r, s, t.get());
                 if (!t->sdl) t->uploadFailed = true;
-                SDL_FreeSurface(s);
+                freeDecoded(s);
                 sized = true;
             }
         } else {
@@ -386,7 +404,7 @@ SDL_Texture* sdlTexture(const TextureRef& ref) {
     if (!r || t->file.empty()) return nullptr;
     if (SDL_Surface* s = decode(t->file)) {
         t->sdl = upload(r, s, t);
-        SDL_FreeSurface(s);
+        freeDecoded(s);
     }
     if (!t->sdl) {
         t->uploadFailed = true;
