@@ -4,8 +4,10 @@
 // level: the median and the 99th percentile of the whole frame (update and
 // draw) as a share of the 16.67 ms budget, the level's end (the longest frame
 // from the level's completion, or her last death in an endless run, to the
-// results panel, and the longest update among those frames), and the peak
-// resident memory.
+// results panel, and the longest update among those frames, with what those
+// frames did that could wait on the disk: waits for the file writer, files
+// written on the frame's own thread, images decoded), and the peak resident
+// memory.
 //   bench_realFrame_bench              headless software renderer, 960x640
 //   bench_realFrame_bench --window     in a window, 1136x640 (under a virtual
 //                                      display where there is no GPU); the
@@ -33,6 +35,7 @@
 #include "engine/Clock.h"
 #include "engine/Events.h"
 #include "engine/Display.h"
+#include "engine/Files.h"
 #include "engine/Renderer.h"
 #include "frame/main.h"
 #include "level/Character.h"
@@ -203,11 +206,18 @@ int runOne(const std::string& name, bool window) {
     double textureMb = 0;
     int endFrom = -1, resultsAt = -1, deaths = 0;
     double levelEndMs = 0, levelEndUpdateMs = 0;
+    // What the level's end does on the frame loop that could wait on the
+    // disk: waits for the writer, files written on the frame's thread,
+    // image files decoded.
+    eng::files::WriteStats writesAtEnd;
+    long decodedAtEnd = 0;
     // The level's number as it plays (before its first frame the menus may
     // hold another): its completion moves it on.
     int startLevel = -1;
     bool wasDead = false;
     for (int f = 1; f <= last; ++f) {
+        const eng::files::WriteStats writesBefore = eng::files::writeStats();
+        const long decodedBefore = eng::textures::decodedCount();
         const auto t0 = Clock::now();
         const double c0 = cpuMs(window);
         eng::app::runFrame();
@@ -237,6 +247,11 @@ int runOne(const std::string& name, bool window) {
         }
         wasDead = dead;
         if (w.mode == "modeStory" && endFrom < 0 && levelManager::getLevelNum() != startLevel) endFrom = f;
+        if (endFrom == f) {
+            // Counted from the start of the frame that ended the level.
+            writesAtEnd = writesBefore;
+            decodedAtEnd = decodedBefore;
+        }
         if (endFrom >= 0) {
             levelEndMs = std::max(levelEndMs, took);
             levelEndUpdateMs = std::max(levelEndUpdateMs, ms(updateStart, updateEnd));
@@ -245,6 +260,7 @@ int runOne(const std::string& name, bool window) {
         if (resultsAt >= 0 && f >= resultsAt + 3) break;
     }
     const long peak = peakResidentKb();
+    const eng::files::WriteStats writesNow = eng::files::writeStats();
     const double med = percentile(frameMs, 0.5), p99 = percentile(frameMs, 0.99);
     const double cpuMed = percentile(frameCpuMs, 0.5), cpuP99 = percentile(frameCpuMs, 0.99);
     std::printf("{\"bench\":\"real_frame\",\"run\":\"%s\",\"renderer\":\"%s\",\"size\":\"%dx%d\",\"frames\":%zu,"
@@ -253,8 +269,12 @@ int runOne(const std::string& name, bool window) {
                 p99 / kBudgetMs);
     if (resultsAt >= 0)
         std::printf("\"level_end_ms\":%.3f,\"level_end_budget_fraction\":%.3f,\"level_end_update_ms\":%.3f,"
-                    "\"results_frame\":%d,",
-                    levelEndMs, levelEndMs / kBudgetMs, levelEndUpdateMs, resultsAt);
+                    "\"results_frame\":%d,\"level_end_writer_waits\":%ld,\"level_end_writes_on_frame\":%ld,"
+                    "\"level_end_writes_off_frame\":%ld,\"level_end_images_decoded\":%ld,",
+                    levelEndMs, levelEndMs / kBudgetMs, levelEndUpdateMs, resultsAt, writesNow.waits - writesAtEnd.waits,
+                    writesNow.onCallerThread - writesAtEnd.onCallerThread,
+                    writesNow.onWriterThread - writesAtEnd.onWriterThread,
+                    eng::textures::decodedCount() - decodedAtEnd);
     else
         std::printf("\"level_end_ms\":null,\"level_end\":\"%s\",",
                     w.arena ? "not reached: the witness ends at the boss arena" : "not reached");

@@ -397,6 +397,8 @@ void setMaxDrawScale(const std::string& path, double drawScale);
 // Sum of width*height*4 over every live texture (text textures included).
 size_t memoryUsed();
 size_t liveCount();
+// Image files decoded so far in this run (benchmarks: what a frame loads).
+long decodedCount();
 // Overrides the content scale used for variant choice (0 = follow
 // app::contentScale()). For tests and tools.
 void setContentScale(double scale);

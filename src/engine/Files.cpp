@@ -209,6 +209,7 @@ struct Writer {
     std::atomic<long> onWriter{0};
     long onCaller = 0;
     long batches = 0;
+    long waits = 0;
     ~Writer() {
         if (thread.joinable()) thread.join();
     }
@@ -379,6 +380,7 @@ void flushWrites() {
 
 void waitWrites() {
     Writer& w = writer();
+    if (w.thread.joinable() || !w.queued.empty()) ++w.waits;
     joinRunning();
     while (!w.queued.empty()) {
         std::vector<Job> jobs = std::move(w.queued);
@@ -396,7 +398,7 @@ bool writesPending() {
 
 WriteStats writeStats() {
     const Writer& w = writer();
-    return {w.onCaller, w.onWriter.load(), w.batches};
+    return {w.onCaller, w.onWriter.load(), w.batches, w.waits};
 }
 
 bool appendLine(const std::string& name, const std::string& line) {

@@ -65,6 +65,9 @@ struct WriteStats {
     long onCallerThread = 0;
     long onWriterThread = 0;
     long batches = 0;
+    // Times the caller's thread had to wait for writes not yet through (a
+    // read, a write now, the exit): a frame that waits here waits for the disk.
+    long waits = 0;
 };
 WriteStats writeStats();
 

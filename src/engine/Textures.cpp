@@ -175,12 +175,15 @@ SDL_Texture* uploadReadable(SDL_Renderer* r, SDL_Surface* s, Texture* into) {
     return t;
 }
 
+long gDecoded = 0;  // image files decoded (decodedCount)
+
 // The pixels of a PNG or JPEG file within the size limits; null for any
 // other file.
 SDL_Surface* decode(const std::string& file) {
     int w = 0, h = 0;
     Kind kind = Kind::Unknown;
     if (!headerSize(file, w, h, &kind) || !withinLimits(w, h)) return nullptr;
+    ++gDecoded;
     SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
     if (!in) return nullptr;
     SDL_Surface* s = kind == Kind::Png ? IMG_LoadPNG_RW(in) : IMG_LoadJPG_RW(in);
@@ -362,6 +365,8 @@ size_t memoryUsed() {
         if (auto t = w.lock()) sum += size_t(t->w) * size_t(t->h) * 4;
     return sum;
 }
+
+long decodedCount() { return gDecoded; }
 
 size_t liveCount() {
     size_t n = 0;

@@ -1,6 +1,7 @@
 // A story level's end in the real level screen: the completion saves the
 // progress and reports a dozen achievements to the platform at once. Each
-// file is written at most once a frame, and none on the frame loop's thread.
+// file is written at most once a frame, none on the frame loop's thread, and
+// no frame waits for the writer.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -97,9 +98,13 @@ TEST(LevelEnd, EachFileIsWrittenOnceAFrameOffTheFrameLoop) {
     eng::files::waitWrites();
     const long onCaller = eng::files::writeStats().onCallerThread;
     std::map<std::string, int> total;
-    long resultsAt = -1;
+    long resultsAt = -1, framesThatWaited = 0;
     for (long f = 1; f < 3000 && (resultsAt < 0 || f < resultsAt + 120); ++f) {
+        // Nothing in a frame waits for a write still on its way to the disk
+        // (a read of a documents file would): a slow disk cannot hold a frame.
+        const long waits = eng::files::writeStats().waits;
         h.frame();
+        framesThatWaited += eng::files::writeStats().waits != waits;
         if (resultsAt < 0 && level::getState() == "results") resultsAt = f;
         // What the frame handed to the writer is through before the next one.
         eng::files::waitWrites();
@@ -112,6 +117,7 @@ TEST(LevelEnd, EachFileIsWrittenOnceAFrameOffTheFrameLoop) {
     EXPECT_GE(total["saveFile"], 1);
     EXPECT_GE(total["gamenet.json"], 1);
     EXPECT_EQ(eng::files::writeStats().onCallerThread, onCaller) << "a write ran on the frame loop";
+    EXPECT_EQ(framesThatWaited, 0) << "frames waited for the file writer";
     auto written = nlohmann::json::parse(*eng::files::readFile("saveFile", eng::files::Root::Documents));
     EXPECT_EQ(written["unlockedLevel"], 8);
     auto store = nlohmann::json::parse(*eng::files::readFile("gamenet.json", eng::files::Root::Documents));
