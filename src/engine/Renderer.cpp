@@ -228,6 +228,7 @@ private:
         int pitch = 0, texW = 0, texH = 0;
         uint32_t format = 0;
         bool own = false;            // blitted here, not handed to SDL
+        bool scaledInside = false;   // of them, scaled and blended as SDL does within the output
         SDL_Rect ownSrc{0, 0, 0, 0}, ownDst{0, 0, 0, 0};
     };
 
@@ -347,6 +348,16 @@ private:
         if (src.w != dst.w || src.h != dst.h) {
             const bool crossesEdge =
                 dst.x < 0 || dst.y < 0 || dst.x + dst.w > gTarget->w || dst.y + dst.h > gTarget->h;
+            // Inside the output SDL scales and blends in one step, with its
+            // generic blitter: given the same arithmetic here.
+            if (!crossesEdge && it.scale == SDL_ScaleModeNearest && it.format == SDL_PIXELFORMAT_ABGR8888 &&
+                it.blend == SDL_BLENDMODE_BLEND && dst.w > 0 && dst.h > 0 && dst.w <= 16384 && dst.h <= 16384 &&
+                src.w <= 16384 && src.h <= 16384) {
+                it.own = it.scaledInside = true;
+                it.ownSrc = src;
+                it.ownDst = dst;
+                return;
+            }
             // Nearest texels within a pixel or two of its size (an image drawn
             // at its own size whose corners' cut loses a pixel): a few runs
             // of consecutive texels.
@@ -369,6 +380,10 @@ private:
         const Kernel k = kernelFor(it, it.own ? verts_[size_t(it.v0)].color : it.color);
         if (!k) return;
         ++gStats.ownBlits;
+        if (it.scaledInside) {
+            blitScaledInside(it, src, dst);
+            return;
+        }
         const bool oneToOne = src.w == dst.w && src.h == dst.h;
         SDL_Rect clip;
         const SDL_Rect out{0, 0, gTarget->w, gTarget->h};
@@ -412,6 +427,47 @@ private:
             for (auto [c, n] : colRuns)
                 k(srcRow + ptrdiff_t(cols[size_t(c)]) * 4, it.pitch, outRow + ptrdiff_t(c) * 4, gTarget->pitch, n, run);
             r += run;
+        }
+    }
+
+    // A scaled blit inside the output as SDL_BlitScaled makes it: the two
+    // rectangles cut to the clip in SDL's double arithmetic and rounded, then
+    // each pixel from its nearest texel (16.16 steps from half a step in),
+    // blended with SDL's generic arithmetic.
+    void blitScaledInside(const Item& it, const SDL_Rect& src, const SDL_Rect& dst) {
+        SDL_Rect clip;
+        const SDL_Rect out{0, 0, gTarget->w, gTarget->h};
+        if (!SDL_IntersectRect(&clip_, &out, &clip)) return;
+        const double scaleW = double(dst.w) / src.w, scaleH = double(dst.h) / src.h;
+        double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
+        double dx0 = double(dst.x) - clip.x, dy0 = double(dst.y) - clip.y;
+        double dx1 = dx0 + dst.w, dy1 = dy0 + dst.h;
+        if (dx0 < 0) sx0 -= dx0 / scaleW, dx0 = 0;
+        if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / scaleW, dx1 = clip.w;
+        if (dy0 < 0) sy0 -= dy0 / scaleH, dy0 = 0;
+        if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / scaleH, dy1 = clip.h;
+        dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+        SDL_Rect fs{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
+        SDL_Rect fd{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+        const SDL_Rect whole{0, 0, it.texW, it.texH};
+        SDL_IntersectRect(&whole, &fs, &fs);
+        SDL_IntersectRect(&clip, &fd, &fd);
+        if (fd.w <= 0 || fd.h <= 0 || fs.w <= 0 || fs.h <= 0) return;
+        ++gStats.ownScaled;
+        const uint32_t incx = uint32_t((fs.w << 16) / fd.w), incy = uint32_t((fs.h << 16) / fd.h);
+        std::vector<int> cols(static_cast<size_t>(fd.w));
+        uint32_t pos = incx / 2;
+        for (int c = 0; c < fd.w; ++c, pos += incx) cols[size_t(c)] = fs.x + int(pos >> 16);
+        line_.resize(size_t(fd.w));
+        pos = incy / 2;
+        for (int r = 0; r < fd.h; ++r, pos += incy) {
+            const auto* texRow =
+                reinterpret_cast<const uint32_t*>(it.pixels + ptrdiff_t(fs.y + int(pos >> 16)) * it.pitch);
+            for (int c = 0; c < fd.w; ++c) line_[size_t(c)] = texRow[cols[size_t(c)]];
+            softblit::blendAbgrGeneric(reinterpret_cast<const uint8_t*>(line_.data()), fd.w * 4,
+                                       static_cast<uint8_t*>(gTarget->pixels) + ptrdiff_t(fd.y + r) * gTarget->pitch +
+                                           ptrdiff_t(fd.x) * 4,
+                                       gTarget->pitch, fd.w, 1);
         }
     }
 
@@ -543,6 +599,7 @@ private:
 
     SDL_Renderer* r_;
     bool queued_ = false;  // SDL holds draws not yet run
+    std::vector<uint32_t> line_;  // one row of texels for a scaled blit
     Matrix view_;
     SDL_Rect clip_;
     std::vector<Item> items_;

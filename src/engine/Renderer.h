@@ -63,7 +63,7 @@ struct DrawStats {
     long rowsLeftOut = 0;   // rows of large copies under later opaque draws
     double largestArea = 0; // pixels of the largest box handed to the rasteriser in one draw
     int ownBlits = 0;       // images copied or blended here rather than by SDL
-    int ownScaled = 0;      // of them, scaled across the output's edge as SDL scales them
+    int ownScaled = 0;      // of them, scaled as SDL scales them
 };
 const DrawStats& lastDrawStats();
 

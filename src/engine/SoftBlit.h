@@ -17,6 +17,12 @@ namespace eng::softblit {
 // out + ((in - out) * alpha >> 8) per colour and alpha + (out alpha *
 // (255 - alpha) >> 8) as alpha.
 void blendAbgr(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);
+// The same image blended as SDL's generic blitter blends it (the one its
+// nearest-neighbour scaled blits take): each colour first multiplied by the
+// alpha / 255 (below 255), then out = in + out * (255 - alpha) / 255, and
+// alpha + out alpha * (255 - alpha) / 255 as alpha, every division cut
+// toward zero.
+void blendAbgrGeneric(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);
 // The same image copied (its alpha kept).
 void copyAbgr(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h);
 // An SDL_PIXELFORMAT_RGB888 image (no alpha: how a JPEG is held) copied,

@@ -308,7 +308,7 @@ TEST_F(RenderTest, AnImageDrawnAtAnotherSizeThanItWasScaledToIsDrawnFromItsFile)
     expectNear(at(10, 10), Rgb{0, 0, 0}, 0, "left of it");
 }
 
-TEST_F(RenderTest, ImagesBlittedHereGiveSdlsPixelsAlsoWhereSdlScalesThemAcrossTheEdge) {
+TEST_F(RenderTest, ImagesBlittedHereGiveSdlsPixelsAlsoWhereSdlScalesThemByAPixel) {
     // An opaque backdrop (copied), a JPEG wall (copied, no alpha channel) and
     // panes of glass 1229 x 401 pixels drawn at their own size, 614.5 x 200.5
     // units, across each edge of the screen at fractions of a pixel: the cut
@@ -342,14 +342,27 @@ TEST_F(RenderTest, ImagesBlittedHereGiveSdlsPixelsAlsoWhereSdlScalesThemAcrossTh
         pane->x = p[0];
         pane->y = p[1];
     }
+    // Small panes within the screen, a fifth of a pixel short of their own
+    // size: SDL scales them by a pixel as it blends them.
+    std::vector<displaytest::Fill> small;
+    for (int x = 0; x < 301; ++x)
+        small.push_back({x, 0, 1, 201, uint8_t(255 - x), uint8_t(x * 11), uint8_t(x), alphas[x % 7]});
+    for (int y = 0; y < 201; y += 2) small.push_back({0, y, 301, 1, uint8_t(y * 5), 30, uint8_t(y), alphas[y / 2 % 7]});
+    png("sprites/pane.png", 301, 201, small);
+    for (const auto& p : {std::pair{20.3, 40.7}, std::pair{250.61, 180.12}, std::pair{100.5, 210.25}}) {
+        auto pane = display::newImage(nullptr, "sprites/pane.png", 150.4, 100.3);
+        pane->setReferencePoint(RefPoint::TopLeft);
+        pane->x = p.first;
+        pane->y = p.second;
+    }
     auto wall = display::newImage(nullptr, "sprites/wall.jpg", 100, 60);
     wall->x = 400.25;
     wall->y = 250.75;
 
     const auto fast = drawnPixels(renderer_, false);
     const auto stats = render::lastDrawStats();
-    EXPECT_EQ(stats.ownBlits, 7);
-    EXPECT_GT(stats.ownScaled, 0);
+    EXPECT_EQ(stats.ownBlits, 10);
+    EXPECT_GE(stats.ownScaled, 3);
     const auto plain = drawnPixels(renderer_, true);
     EXPECT_EQ(render::lastDrawStats().ownBlits, 0);
     size_t differ = 0;

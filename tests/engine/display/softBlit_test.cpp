@@ -1,4 +1,4 @@
-// The renderer's own blits against SDL's blitter on the same pixels: every
+// The renderer's own blits against SDL's blitters on the same pixels: every
 // pairing of image and output pixels from a table (alpha 0, 1, 127, 254 and
 // 255; colours at both ends and in between), byte for byte, over widths that
 // take both the eight-pixel steps and the pixels after them.
@@ -103,6 +103,37 @@ TEST(SoftBlit, KernelsGiveSdlsOwnBlitByteForByte) {
                 SDL_FreeSurface(p.image);
                 SDL_FreeSurface(p.out);
             }
+        }
+    }
+}
+
+TEST(SoftBlit, TheGenericBlendGivesSdlsScaledBlitByteForByte) {
+    // SDL blends an image it scales to its nearest texels with its generic
+    // blitter: drawn twice as high, each image row lands on two output rows.
+    const int n = int(imagePixels().size() * outputPixels().size());
+    for (int w : {1, 7, 8, 9, 31, n + 5}) {
+        const int h = w < 20 ? 20 : 2;
+        Pair image = pairOf(SDL_PIXELFORMAT_ABGR8888, w, h), sdl = pairOf(SDL_PIXELFORMAT_ABGR8888, w, 2 * h),
+             own = pairOf(SDL_PIXELFORMAT_ABGR8888, w, 2 * h);
+        ASSERT_TRUE(image.image && sdl.out && own.out);
+        SDL_SetSurfaceBlendMode(image.image, SDL_BLENDMODE_BLEND);
+        ASSERT_EQ(SDL_BlitScaled(image.image, nullptr, sdl.out, nullptr), 0);
+        for (int y = 0; y < 2 * h; ++y)
+            eng::softblit::blendAbgrGeneric(static_cast<const uint8_t*>(image.image->pixels) + (y / 2) * image.image->pitch,
+                                            image.image->pitch,
+                                            static_cast<uint8_t*>(own.out->pixels) + y * own.out->pitch, own.out->pitch, w,
+                                            1);
+        const auto want = bytes(sdl.out), got = bytes(own.out);
+        size_t differ = 0, first = want.size();
+        for (size_t i = 0; i < want.size(); ++i)
+            if (want[i] != got[i]) {
+                if (!differ) first = i;
+                ++differ;
+            }
+        EXPECT_EQ(differ, 0u) << w << " pixels wide: first at pixel " << first / 4 << " byte " << first % 4;
+        for (Pair p : {image, sdl, own}) {
+            SDL_FreeSurface(p.image);
+            SDL_FreeSurface(p.out);
         }
     }
 }
