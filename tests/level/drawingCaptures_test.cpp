@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "level/levelManager.h"
 #include "level/namesManager.h"
 #include "level/objectFactory.h"
+#include "engine/Files.h"
+#include "services/achievementManager.h"
+#include "services/gameState.h"
 #include "services/menuDebug.h"
 #include "services/spriteManager.h"
 
@@ -123,3 +127,51 @@ INSTANTIATE_TEST_SUITE_P(EachAct, DrawingCaptures,
                                            Case{"forestNarrow", "modeSwitch", 1, 960, 720},
                                            Case{"tutorial", "modeTutorial", 1, 960, 640}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawingCapturesAtTheEnd, TheResultsPanelOpeningDrawsTheSamePixels) {
+    // The story fixture (level 7 on one plain part) over the game's art: the
+    // panel grows and fades in, its images a fraction of a pixel off their
+    // size, which SDL scales as it blends them.
+    eng::test::Harness h(sized(960, 640));
+    ASSERT_TRUE(eng::render::active());
+    namespace fs = std::filesystem;
+    const std::string dir = eng::test::makeTempDir("kivexe-resultsdraw");
+    const fs::path res = fs::path(dir) / "res";
+    fs::create_directories(res / "data");
+    const fs::path game = KIVEXE_RESOURCE_DIR, fix = fs::path(KIVEXE_TEST_FIXTURES) / "overlays" / "story";
+    for (const char* d : {"sprites", "sounds", "music", "music_android"}) fs::create_directory_symlink(game / d, res / d);
+    fs::copy_file(game / "data" / "services.json", res / "data" / "services.json");
+    for (const auto& e : fs::directory_iterator(fix / "data")) fs::copy_file(e.path(), res / "data" / e.path().filename());
+    fs::create_directory_symlink(fix / "maps", res / "maps");
+    eng::files::setResourceRoot(res.string());
+    levelManager::resetForTests();
+    namesManager::reload();
+    objectFactory::registerBuiltInTypes();
+    appMain::start();
+    appMain::setStartRequest(ScreenRequest::level("modeStory", 7));
+    int resultsAt = -1, own = 0;
+    size_t differ = 0;
+    for (int f = 1; f < 3000 && (resultsAt < 0 || f <= resultsAt + 60); ++f) {
+        h.frame();
+        if (resultsAt < 0 && level::getState() == std::optional<std::string>("results")) resultsAt = f;
+        if (resultsAt < 0 || (f - resultsAt) % 3 != 0) continue;
+        const Capture fast = drawn(false);
+        own += eng::render::lastDrawStats().ownScaled;
+        const Capture plain = drawn(true);
+        for (size_t i = 0; i < fast.rgb.size(); ++i) differ += fast.rgb[i] != plain.rgb[i];
+        if (differ && f == resultsAt) {
+            save(fast, std::string(::testing::TempDir()) + "drawing-results-fast.png");
+            save(plain, std::string(::testing::TempDir()) + "drawing-results-plain.png");
+        }
+    }
+    ASSERT_GE(resultsAt, 0) << "the results panel never opened";
+    EXPECT_EQ(differ, 0u) << "bytes that differ over the panel's first second";
+    EXPECT_GT(own, 0) << "no image scaled by the renderer itself";
+    level::screen().clean();
+    appMain::stop();
+    spriteManager::clean();
+    levelManager::resetForTests();
+    gameState::resetModule();
+    achievementManager::resetModule();
+    eng::test::removeTree(dir);
+}
