@@ -56,6 +56,10 @@ sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + ihdr + st
   rm -f build-fuzz/seeds/image/chunk_past_end.png
 echo '/9hpbWFnZS1iYWQ6L2Rldi9zaG0va2l2ZXhlX2Z1enpfaTxzdmdfMTI4MTkvc3ByaXRlcy9mdXp6OTc3LnBuZwAAABAIBgAAAO74pAkUDQsNFBwUFOwU' |
   base64 -d > build-fuzz/seeds/image/jpeg_then_svg.png
+# A JPEG of 1543 x 1541 pixels (found by this target): drawn at its own size,
+# cut to the screen into triangles, it crashed SDL's software rasteriser.
+echo '/9j/4AAQALq2uf8BAQAAAQABAAD/2wBDAAMCAgMuAgP9AwoAABUVDA8XGBYUAAoAAAANSbUDBAMDBAUIBQUEBAoHBwYIDAoMDAsAAwICAwICAwMDAwQDDxf/2wBDAQQEBQQFAAABAgMEBQYHCAkKC3MvcHJpdGUXGBYUGBIVFP/bAwQEBQQFCQUFCRQUFDoUFBQUFBQUFBQUFBQUFBT/wAARCAYFBgcDASIAAhEBAxEBBf/aAAwDAQACEQMRAD+D3pPYD//Z' |
+  base64 -d > build-fuzz/seeds/image/vast_jpeg.png
 for ext in png jpg; do
   find build/resources/sprites -name "*.$ext" -size -6k | sort | head -8 | while read -r f; do
     cp "$f" "build-fuzz/seeds/image/$(echo "${f#build/resources/sprites/}" | tr '/ ' '__')"

@@ -80,6 +80,27 @@ public:
         gStats.copies += opaque;
         it.scale = oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
         begin(it);
+        if (reachesFar(q, 4) && pm.b == 0 && pm.c == 0) {
+            // Far larger than the screen and unrotated: the rectangle cut to
+            // what the screen shows (and two pixels) is still a rectangle,
+            // which SDL copies as one. Cut into triangles, SDL's software
+            // rasteriser reads a row past the texture's last at its edge.
+            const double ex0 = clip_.x - 2, ex1 = clip_.x + clip_.w + 2, ey0 = clip_.y - 2, ey1 = clip_.y + clip_.h + 2;
+            const double ax = std::clamp(q[0].x, ex0, ex1), bx = std::clamp(q[1].x, ex0, ex1);
+            const double ay = std::clamp(q[0].y, ey0, ey1), by = std::clamp(q[3].y, ey0, ey1);
+            if (ax == bx || ay == by) return;
+            auto along = [](double p, double a, double b, float ua, float ub) {
+                return float(ua + (ub - ua) * ((p - a) / (b - a)));
+            };
+            const float ua = along(ax, q[0].x, q[1].x, u0, u1), ub = along(bx, q[0].x, q[1].x, u0, u1);
+            const float va = along(ay, q[0].y, q[3].y, v0, v1), vb = along(by, q[0].y, q[3].y, v0, v1);
+            push({ax, ay}, c, ua, va);
+            push({bx, ay}, c, ub, va);
+            push({bx, by}, c, ub, vb);
+            push({ax, by}, c, ua, vb);
+            addQuadIndices();
+            return;
+        }
         if (reachesFar(q, 4)) {
             // Far larger than the screen (a huge scale): only what the
             // screen can show goes to the rasteriser, whose costs follow

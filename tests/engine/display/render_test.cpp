@@ -524,6 +524,27 @@ TEST_F(RenderTest, APngWhoseChunkRunsPastItsEndIsNotDecodedAndTheLoadEnds) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a placeholder and one line";
 }
 
+// An unrotated image far larger than the screen (1543 x 1541 pixels at two
+// pixels a unit) is cut to the screen as a rectangle, which SDL copies: cut
+// into triangles, SDL's software rasteriser read a row past the texture's
+// last and crashed. A child process draws it, so a crash fails the test.
+TEST_F(RenderTest, AnUnrotatedImageFarLargerThanTheScreenIsCutAsARectangleAndDrawn) {
+    png("sprites/vast.png", 1543, 1541, {{0, 0, 1543, 1541, 255, 0, 0}, {0, 1531, 1543, 10, 0, 0, 255}});
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto vast = display::newImage(nullptr, "sprites/vast.png");
+        vast->x = 100, vast->y = 80;
+        render::drawStage();
+        const Rgb inside = at(300, 200);
+        std::_Exit(inside.r == 255 && inside.g == 0 && inside.b == 0 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the image drawn where it lies";
+}
+
 TEST_F(RenderTest, AnOutlinedTextDrawsItsRimAroundTheLettersAndKeepsItsSize) {
     // White letters on white: only the rim can show, in its own colour.
     auto paper = display::newRect(nullptr, 0, 0, 480, 320);
