@@ -5,7 +5,10 @@
 # respawn (a checkpoint with too short a respawn is moved where the prover
 # finds every respawn fair, and the draft proven again); a draft it cannot
 # prove is drafted again with the next seed, up to MAX_SEED (default 12).
-#   tools/partgen/draft.sh BUILD_DIR FOLDER... [-- PATH...]
+# MARGIN=LO-HI also drafts again a proven draft whose margin (its tightest
+# window in frames, 17 where it needs no input) lies outside LO to HI, to
+# keep a tier's median below the tier before it; PATH:LO-HI sets it for one.
+#   [START_SEED=N] [MAX_SEED=N] [MARGIN=LO-HI] [JOBS=N] tools/partgen/draft.sh BUILD_DIR FOLDER|PATH[:LO-HI]...
 # Witnesses go to content/witnesses. Look at the drafts (partprove --view) before committing.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,7 +20,9 @@ GEN=$BUILD/tools/partgen/partgen
 PROVE=$BUILD/tools/partprove/partprove
 PARTC=$BUILD/tools/partc/partc
 paths=()
+declare -A range
 for f in "$@"; do
+  if [[ $f == */*:* ]]; then range[${f%%:*}]=${f#*:}; f=${f%%:*}; fi
   if [[ $f == */* ]]; then paths+=("$f"); continue; fi
   while read -r p _; do
     p=${p#maps/}; p=${p%.map}
@@ -52,12 +57,19 @@ while [ ${#todo[@]} -gt 0 ]; do
   next=()
   for p in "${todo[@]}"; do
     log=/tmp/draft.$(echo "$p" | tr / _)
-    if [ "$(cat "$log.rc")" = 0 ] && ! grep -q "not provable yet (" "$log.log"; then
+    margin=$(grep -o 'margin [0-9]* frames' "$log.log" | head -1 | tr -dc 0-9)
+    inRange=1
+    want=${range[$p]:-${MARGIN:-}}
+    if [ -n "$want" ]; then
+      m=${margin:-17}
+      [ "$m" -ge "${want%-*}" ] && [ "$m" -le "${want#*-}" ] || inRange=0
+    fi
+    if [ "$(cat "$log.rc")" = 0 ] && ! grep -q "not provable yet (" "$log.log" && [ $inRange = 1 ]; then
       echo "proven  $p (seed ${seed[$p]}): $(grep -o 'margin [0-9]* frames\|no input needed' "$log.log" | head -1)"
     else
       seed[$p]=$(( ${seed[$p]} + 1 ))
       if [ "${seed[$p]}" -gt "$MAX_SEED" ]; then
-        echo "GAVE UP $p: $(grep -m1 -E 'NOT PASSABLE|not provable|FAILED|WINDOW|RESPAWN|does not hold' "$log.log")"
+        echo "GAVE UP $p (margin ${margin:-none}): $(grep -m1 -E 'NOT PASSABLE|not provable|FAILED|WINDOW|RESPAWN|does not hold' "$log.log")"
       else
         next+=("$p")
       fi

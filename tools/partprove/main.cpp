@@ -337,6 +337,29 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
                 }
             }
         }
+        if (m.frames >= 0 && m.frames < std::max(floor, 1)) {
+            // Still narrow on some clock: moved where it holds on every clock,
+            // else a win searched on the clock that loses it, moved so.
+            std::vector<Inputs> tries = {centredOverClocks(v, *win)};
+            if (m.frames == 0 && clock > 0) {
+                Variant on = v;
+                on.jitter = clock;
+                SearchResult r = search(on);
+                rep.states += r.states;
+                if (r.found && play(v, r.inputs, limit).won) tries.push_back(centredOverClocks(v, r.inputs));
+            }
+            for (const Inputs& moved : tries) {
+                if (formatInputs(moved) == formatInputs(*win)) continue;
+                int clock2 = 0;
+                Margin m2 = marginOverClocks(v, moved, cap, &clock2);
+                if (m2.frames > m.frames) {
+                    win = moved;
+                    m = m2;
+                    clock = clock2;
+                    ++rep.centred;
+                }
+            }
+        }
         next.byKey[key] = formatInputs(*win);
         wins.push_back({v, *win});
         if (m.frames >= 0 && (rep.margin.frames < 0 || m.frames < rep.margin.frames)) {

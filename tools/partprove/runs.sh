@@ -12,10 +12,10 @@ JOBS=${2:-4}
 PROVER="$BUILD/tools/partprove/partprove"
 GAME="$BUILD/kivexe"
 ARGS="--resources $BUILD/resources --witnesses content/witnesses"
-# The search keeps what the game plays with its own clock; the replays below
-# try every clock start.
+# The search keeps only what the game plays at every clock start: a witness
+# that loses at one is searched again.
 "$PROVER" $ARGS --list-runs |
-    xargs -P "$JOBS" -I NAME "$PROVER" $ARGS --runs --update --clock-starts 0 --game "$GAME" --only NAME |
+    xargs -P "$JOBS" -I NAME "$PROVER" $ARGS --runs --update --game "$GAME" --only NAME |
     grep --line-buffered -v '^partprove runs:' || true
 # The replays, a run to a process; the count as --replay-runs gives it.
 out=$(mktemp)

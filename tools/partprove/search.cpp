@@ -366,4 +366,58 @@ Inputs centred(const Variant& v, Inputs in, int fromFrame) {
     return in;
 }
 
+Inputs centredOverClocks(const Variant& v, Inputs in) {
+    const int limit = frameLimit(v);
+    const int reach = 2 * kWidestWindow;
+    std::vector<Variant> clocks = {v};
+    for (int seed : kJitterSeeds) {
+        clocks.push_back(v);
+        clocks.back().jitter = seed;
+    }
+    // On how many clocks the win holds; -1 where the exact clock loses it.
+    auto holds = [&](const Inputs& tried) {
+        if (!play(clocks[0], tried, limit).won) return -1;
+        int n = 1;
+        for (size_t c = 1; c < clocks.size(); ++c) n += play(clocks[c], tried, limit).won ? 1 : 0;
+        return n;
+    };
+    // Twice over: a later input moved may let an earlier one hold on more clocks.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t gi = 0;; ++gi) {
+            const auto groups = groupsOf(in);
+            if (gi >= groups.size()) break;
+            const auto g = groups[gi];
+            const int at = in[g.first].frame;
+            const int before = gi > 0 ? in[groups[gi - 1].first].frame : -1;
+            const int after = gi + 1 < groups.size() ? in[groups[gi + 1].first].frame : 1 << 30;
+            std::vector<int> score(2 * reach + 1, -1);
+            for (int d = -reach; d <= reach; ++d) {
+                const int to = at + d;
+                if (to <= before || to >= after || to < 0) continue;
+                score[static_cast<size_t>(d + reach)] = d == 0 ? holds(in) : holds(shiftedGroup(in, g, d));
+            }
+            const int best = *std::max_element(score.begin(), score.end());
+            if (best < 0) continue;
+            // The longest run of neighbouring shifts that hold on that many; the one nearest to 0 on a tie.
+            int runStart = 0, runLength = 0;
+            for (int i = 0; i < static_cast<int>(score.size());) {
+                if (score[static_cast<size_t>(i)] != best) {
+                    ++i;
+                    continue;
+                }
+                int j = i;
+                while (j < static_cast<int>(score.size()) && score[static_cast<size_t>(j)] == best) ++j;
+                const int mid = (i + j - 1) / 2 - reach, oldMid = runStart + (runLength - 1) / 2 - reach;
+                if (j - i > runLength || (j - i == runLength && std::abs(mid) < std::abs(oldMid))) {
+                    runStart = i;
+                    runLength = j - i;
+                }
+                i = j;
+            }
+            const int by = runStart + (runLength - 1) / 2 - reach;
+            if (by != 0) in = shiftedGroup(in, g, by);
+        }
+    return in;
+}
+
 }  // namespace prove

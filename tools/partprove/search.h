@@ -47,5 +47,10 @@ Margin marginOverClocks(const Variant& v, const Inputs& in, int cap = kMaxWindow
 // after another, so that a clock a little off still finds it inside.
 // Inputs before fromFrame stay where they are.
 Inputs centred(const Variant& v, Inputs in, int fromFrame = 0);
+// The same over every clock: each input moved, between its neighbours, to
+// the middle of the longest run of frames where the win holds on the most
+// clocks (the exact clock always among them), for a win the exact clock
+// keeps and a jittered one loses.
+Inputs centredOverClocks(const Variant& v, Inputs in);
 
 }  // namespace prove
