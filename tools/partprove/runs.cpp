@@ -195,7 +195,17 @@ RunSolution solveRun(const Run& run, const Inputs& hint) {
             if (!laterClocksWin(v, in, limit)) {
                 in = centred(v, in, s.frame);
                 o = play(v, in, limit);
-                if (!o.won || !laterClocksWin(v, in, limit)) continue;
+                if (!o.won || !laterClocksWin(v, in, limit)) {
+                    // Else moved where it holds at the most clock starts.
+                    std::vector<Variant> clocks = {v};
+                    for (int later : {1, 30, 60}) {
+                        clocks.push_back(v);
+                        clocks.back().clockFrames += later;
+                    }
+                    in = centredOver(clocks, r.inputs, limit, s.frame);
+                    o = play(v, in, limit);
+                    if (!o.won || !laterClocksWin(v, in, limit)) continue;
+                }
             }
             starts[static_cast<size_t>(goal) + 1] = {in, o.frames};
             solved = true;

@@ -367,13 +367,16 @@ Inputs centred(const Variant& v, Inputs in, int fromFrame) {
 }
 
 Inputs centredOverClocks(const Variant& v, Inputs in) {
-    const int limit = frameLimit(v);
-    const int reach = 2 * kWidestWindow;
     std::vector<Variant> clocks = {v};
     for (int seed : kJitterSeeds) {
         clocks.push_back(v);
         clocks.back().jitter = seed;
     }
+    return centredOver(clocks, std::move(in), frameLimit(v));
+}
+
+Inputs centredOver(const std::vector<Variant>& clocks, Inputs in, int limit, int fromFrame) {
+    const int reach = 2 * kWidestWindow;
     // On how many clocks the win holds; -1 where the exact clock loses it.
     auto holds = [&](const Inputs& tried) {
         if (!play(clocks[0], tried, limit).won) return -1;
@@ -388,6 +391,7 @@ Inputs centredOverClocks(const Variant& v, Inputs in) {
             if (gi >= groups.size()) break;
             const auto g = groups[gi];
             const int at = in[g.first].frame;
+            if (at < fromFrame) continue;
             const int before = gi > 0 ? in[groups[gi - 1].first].frame : -1;
             const int after = gi + 1 < groups.size() ? in[groups[gi + 1].first].frame : 1 << 30;
             std::vector<int> score(2 * reach + 1, -1);

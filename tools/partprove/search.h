@@ -52,5 +52,8 @@ Inputs centred(const Variant& v, Inputs in, int fromFrame = 0);
 // clocks (the exact clock always among them), for a win the exact clock
 // keeps and a jittered one loses.
 Inputs centredOverClocks(const Variant& v, Inputs in);
+// The same over the given clocks (the first is the one the win must keep),
+// each play limit frames long; inputs before fromFrame stay where they are.
+Inputs centredOver(const std::vector<Variant>& clocks, Inputs in, int limit, int fromFrame = 0);
 
 }  // namespace prove
