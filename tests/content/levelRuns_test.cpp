@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,7 +42,7 @@ Ran prover(const std::string& args) {
 }  // namespace
 
 TEST(LevelRuns, EveryFreshWitnessStillWinsInTheProver) {
-    Ran r = prover("--runs --lenient");
+    Ran r = prover("--runs");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("FAILED"), std::string::npos) << r.output;
     // Every level and endless mode keeps a witness the game plays: one goes
@@ -47,6 +52,52 @@ TEST(LevelRuns, EveryFreshWitnessStillWinsInTheProver) {
     ASSERT_NE(last, std::string::npos) << r.output;
     std::printf("%s", r.output.substr(last).c_str());
     EXPECT_NE(r.output.find(" 0 not provable yet, 0 stale, 0 failed"), std::string::npos) << r.output;
+}
+
+// A witness as touches: every press a finger of its own on the jump half,
+// every switch a tap on the other. A switch tapped while a jump is held
+// never uses the held finger (the ninth press once took the switch's finger,
+// and the tap lifted the jump in the game where the prover kept it held).
+TEST(LevelRuns, ASwitchTapNeverLiftsAHeldJump) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kivexe_fingers_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "runs");
+    std::string inputs;
+    for (int press = 0; press < 24; ++press)
+        inputs += std::to_string(10 + 10 * press) + "J " + std::to_string(13 + 10 * press) + "S " +
+                  std::to_string(16 + 10 * press) + "R ";
+    std::ofstream(dir / "runs" / "story1.txt") << "run modeStory level 1\nparts maps/startLevel.map\ncontent 0\n"
+                                                  "start 100\nskip 0\nstep 0.08\nframes 400\ninputs "
+                                               << inputs << "\n";
+    const std::string script = (dir / "touches.txt").string();
+    Ran r = prover("--witnesses " + dir.string() + " --run-script story1 --frame-offset 100 --script " + script);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(script);
+    std::set<int> held;
+    int switches = 0, presses = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        long frame = 0;
+        std::string touch, phase;
+        double x = 0, y = 0;
+        int finger = 0;
+        ls >> frame >> touch >> phase >> x >> y >> finger;
+        if (x > 240) {
+            if (phase == "began") {
+                EXPECT_TRUE(held.insert(finger).second) << line;
+                ++presses;
+            } else {
+                held.erase(finger);
+            }
+        } else if (phase == "began") {
+            EXPECT_EQ(held.count(finger), 0u) << "the switch lifts the held jump: " << line;
+            ++switches;
+        }
+    }
+    EXPECT_EQ(presses, 24);
+    EXPECT_EQ(switches, 24);
+    fs::remove_all(dir);
 }
 
 class LevelRunInTheGame : public ::testing::TestWithParam<std::string> {};

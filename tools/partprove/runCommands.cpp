@@ -407,22 +407,33 @@ int listRuns() {
 void writeTouchScript(const std::string& path, const Inputs& in, int offset, const std::string& title, int skip) {
     std::ofstream out(path);
     out << "# partprove: the winning input for " << title << "\n";
+    // A switch is a tap of finger 9, the skip button finger 20: a jump's
+    // finger is never one of them, or a switch tapped while the jump is held
+    // would lift the jump's finger.
+    constexpr int kSwitchFinger = 9, kSkipFinger = 20;
+    auto nextFinger = [&](int t) {
+        do ++t;
+        while (t == kSwitchFinger || t == kSkipFinger);
+        return t;
+    };
     // The skip button, at the upper right.
-    if (skip > 0) out << skip << " touch began 470 10 20\n" << skip << " touch ended 470 10 20\n";
+    if (skip > 0)
+        out << skip << " touch began 470 10 " << kSkipFinger << "\n" << skip << " touch ended 470 10 " << kSkipFinger << "\n";
     int touch = 1;
     bool down = false;
     for (const Input& i : in) {
         const long f = i.frame + offset;
         if (i.act == Act::Switch) {
-            out << f << " touch began 120 220 9\n" << f << " touch ended 120 220 9\n";
+            out << f << " touch began 120 220 " << kSwitchFinger << "\n"
+                << f << " touch ended 120 220 " << kSwitchFinger << "\n";
         } else if (i.act == Act::Press) {
             // A new finger on the jump half for every press.
-            if (down) out << f << " touch ended 360 220 " << touch << "\n", ++touch;
+            if (down) out << f << " touch ended 360 220 " << touch << "\n", touch = nextFinger(touch);
             out << f << " touch began 360 220 " << touch << "\n";
             down = true;
         } else if (down) {
             out << f << " touch ended 360 220 " << touch << "\n";
-            ++touch;
+            touch = nextFinger(touch);
             down = false;
         }
     }
