@@ -79,7 +79,7 @@ protected:
 
 TEST(PartProver, EveryShippedPartIsProvenFromItsWitnesses) {
     const fs::path out = fs::temp_directory_path() / ("kivexe_prover_new_" + std::to_string(::getpid()));
-    ProverRun r = prover(std::string("--check --lenient --resources ") + KIVEXE_RESOURCE_DIR + " --witnesses " +
+    ProverRun r = prover(std::string("--check --resources ") + KIVEXE_RESOURCE_DIR + " --witnesses " +
                          KIVEXE_CONTENT_DIR + "/witnesses --write " + out.string());
     std::printf("%s\n", lastLine(r.output).c_str());
     EXPECT_EQ(r.status, 0) << r.output;
