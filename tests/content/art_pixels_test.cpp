@@ -182,3 +182,24 @@ TEST(ArtPixels, TheCloseUpOfHerEyesHasNoStraightCutAcrossHerHair) {
         EXPECT_LT(widest, p.w / 10) << "scale " << scale << ": a straight edge at row " << atY;
     }
 }
+
+TEST(ArtPixels, TheOuterIndustrialSkylinePiecesEndBelowTheirTopEdge) {
+    // Each piece stands on its baseline with open sky above its top edge, so
+    // a chimney, a lamp or a plume of smoke reaching that edge shows as a
+    // straight cut across the sky: the top row of every piece is bare.
+    for (const char* path : {"sprites/bg/industrial/OI_sec1.png", "sprites/bg/industrial/OI_sec2.png",
+                             "sprites/bg/industrial/OI_sec3.png", "sprites/bg/industrial/OI_sec4.png"}) {
+        for (int scale : artinv::kScales) {
+            SCOPED_TRACE(std::string(path) + " scale " + std::to_string(scale));
+            Pixels p = load(path, scale);
+            ASSERT_TRUE(p.s);
+            int top = 0, atX = -1;
+            for (int x = 0; x < p.w; ++x)
+                if (p.alpha(x, 0) > top) {
+                    top = p.alpha(x, 0);
+                    atX = x;
+                }
+            EXPECT_EQ(top, 0) << "at x " << atX;
+        }
+    }
+}

@@ -357,7 +357,12 @@ void factory(Canvas& c, double x, double baseY, double w, double h, Rng& r, bool
     if (chimneys) {
         int n = r.irange(1, 3);
         for (int i = 0; i < n; ++i) {
-            double cx = x + w * r.range(0.15, 0.85), ch = r.range(h * 0.6, h * 1.3), cw = r.range(7, 12);
+            // A chimney with its lamp and the smoke drifting back (whose top
+            // reaches 48 above the chimney's) stays below the image's top edge:
+            // open sky lies above it, where a cut would show as a straight line.
+            const double room = top - 50;
+            const double tallest = std::min(h * 1.3, room), lowest = std::min(h * 0.6, tallest * 0.7);
+            double cx = x + w * r.range(0.15, 0.85), ch = r.range(lowest, tallest), cw = r.range(7, 12);
             c.fillRect(cx - cw / 2, top - ch, cw, ch + 12, {0.08, 0.07, 0.08});
             c.fillRect(cx - cw / 2, top - ch + 6, cw, 3, {0.8, 0.2, 0.15}, 0.8);
             c.glowDot(cx, top - ch - 2, 4, pal::red, 0.9);
@@ -784,8 +789,10 @@ void registerBackgrounds(Registry& r) {
         c.setHGrad(0, W, {0.10, 0.09, 0.10}, {0.05, 0.045, 0.05});
         cairo_fill(cr);
         c.fillRect(W * 0.2, H * 0.12, W * 0.6, 4, {0.16, 0.14, 0.15});
+        // The plume leans back over the crown rather than up, so it fades out
+        // before the image's top edge instead of being cut by it.
         for (int k = 0; k < 6; ++k)
-            c.glowDot(W * 0.5 - k * 8, H * 0.1 - k * 10, 16 + k * 5, {0.42, 0.36, 0.36}, 0.2 - k * 0.025);
+            c.glowDot(W * 0.5 - k * 8, H * 0.1 - k * 2, 12 + k * 2, {0.42, 0.36, 0.36}, 0.2 - k * 0.025);
         c.glowDot(W * 0.22, H * 0.12, 5, pal::red, 0.9);
         c.glowDot(W * 0.78, H * 0.12, 5, pal::red, 0.9);
     };
