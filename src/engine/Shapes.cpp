@@ -96,6 +96,10 @@ bool Image::scaleOnce() {
         return false;
     TextureRef scaled = textures::internal::scaledCopy(texture_, size->first, size->second);
     if (!scaled.valid()) return false;
+    // Until the screen's loading is done its preload still holds the image at
+    // its own size; its pixels go now, before the rest of the screen loads
+    // (read from the file again should anything draw it at that size).
+    textures::internal::releasePixels(texture_);
     texture_ = std::move(scaled);
     scaledOnce_ = true;
     return true;

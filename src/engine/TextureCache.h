@@ -40,6 +40,9 @@ TextureRef adopt(const std::string& key, SDL_Surface* surface, double factor = 1
 SDL_Texture* sdlTexture(const TextureRef& ref);
 // The renderer goes away: destroy every uploaded copy (sizes are kept).
 void releaseGpu();
+// Destroys a file-backed texture's uploaded copy; it is uploaded again from
+// the file on its next use.
+void releasePixels(const TextureRef& ref);
 // The file's image scaled once to w x h pixels with the renderer's own
 // linear filter, so that drawing it at that size is a plain copy that gives
 // the pixels a scaled draw gives. Invalid without a renderer, for a texture

@@ -478,6 +478,19 @@ TextureRef scaledCopy(const TextureRef& source, int w, int h) {
     return out;
 }
 
+void releasePixels(const TextureRef& ref) {
+    Texture* t = ref.tex.get();
+    if (!t || !t->sdl || t->file.empty()) return;
+    SDL_DestroyTexture(t->sdl);
+    t->sdl = nullptr;
+    t->pixels = nullptr;
+    t->pitch = 0;
+    t->format = 0;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void releaseGpu() {
     for (auto& [k, w] : cache())
         if (auto t = w.lock()) {

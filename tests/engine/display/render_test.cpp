@@ -10,6 +10,7 @@
 #include "display_fixture.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 using namespace eng;
 
@@ -306,6 +307,32 @@ TEST_F(RenderTest, AnImageDrawnAtAnotherSizeThanItWasScaledToIsDrawnFromItsFile)
     EXPECT_NE(fast, once);
     expectNear(at(200, 10), Rgb{200, 120, 40}, 12, "the sky's corner, drawn half as wide");
     expectNear(at(10, 10), Rgb{0, 0, 0}, 0, "left of it");
+}
+
+TEST_F(RenderTest, AnImageScaledOnceLetsGoOfItsPixelsAtItsOwnSizeWhileAPreloadStillHoldsThem) {
+    // The loading screen's preload holds the backdrop at its own size until
+    // the screen is built; once the backdrop is scaled, those pixels are not
+    // kept beside the copy, and an image drawing them at that size still
+    // draws them (read from the file again).
+    png("sprites/sky.png", 300, 200, {{0, 0, 300, 200, 20, 40, 90}, {0, 0, 150, 100, 200, 120, 40}});
+    auto preload = display::newImage(nullptr, "sprites/sky.png", 1, 1);
+    preload->isVisible = false;
+    ASSERT_NE(preload->texture().tex->sdl, nullptr);
+    auto sky = display::newImage(nullptr, "sprites/sky.png", 480, 320);
+    sky->x = 240;
+    sky->y = 160;
+    ASSERT_TRUE(sky->scaleOnce());
+    EXPECT_EQ(preload->texture().tex->sdl, nullptr);
+    EXPECT_NE(sky->texture().tex->sdl, nullptr);
+    const auto before = eng::textures::decodedCount();
+    sky->removeSelf();
+    auto own = display::newImage(nullptr, "sprites/sky.png", 150, 100);  // 300 x 200 pixels
+    own->setReferencePoint(RefPoint::TopLeft);
+    own->x = own->y = 0;
+    drawnPixels(renderer_, false);
+    EXPECT_EQ(eng::textures::decodedCount(), before + 1);
+    expectNear(at(30, 20), Rgb{200, 120, 40}, 0, "the image at its own size");
+    expectNear(at(120, 80), Rgb{20, 40, 90}, 0, "its other colour");
 }
 
 TEST_F(RenderTest, ImagesBlittedHereGiveSdlsPixelsAlsoWhereSdlScalesThemByAPixel) {
