@@ -203,3 +203,21 @@ TEST(ArtPixels, TheOuterIndustrialSkylinePiecesEndBelowTheirTopEdge) {
         }
     }
 }
+
+TEST(ArtPixels, TheRimLightsOfTheStoryCutoutsFadeOutInsideTheirImages) {
+    // A cutout lies over another picture, so a rim light cut by the cutout's
+    // edge shows as a straight line beside the figure (scene 3's red glow):
+    // every border pixel of a figure cutout is bare.
+    for (const char* name : {"1-02_kiv", "1-09_kiv", "1-10_kiv", "2-01a", "2-01d", "2-04_dorran", "2-04_teoni", "4-01d"}) {
+        const std::string path = std::string("sprites/story/") + name + ".png";
+        for (int scale : artinv::kScales) {
+            SCOPED_TRACE(path + " scale " + std::to_string(scale));
+            Pixels p = load(path, scale);
+            ASSERT_TRUE(p.s);
+            int border = 0;
+            for (int x = 0; x < p.w; ++x) border = std::max({border, p.alpha(x, 0), p.alpha(x, p.h - 1)});
+            for (int y = 0; y < p.h; ++y) border = std::max({border, p.alpha(0, y), p.alpha(p.w - 1, y)});
+            EXPECT_EQ(border, 0);
+        }
+    }
+}

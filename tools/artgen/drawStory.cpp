@@ -2,6 +2,7 @@
 // gallery pictures and the loading picture. Panels are comic frames in the
 // game's night palette: ink outlines, halftone shading, a rim light in the
 // heroine's colour.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -531,11 +532,20 @@ void scorpion(Canvas& c, double x, double y, double k, double alpha) {
     piece(c, "sprites/boss/final/scorp_frontfoot.png", x + 60 * k, y + 95 * k, 93.5 * k, 0, alpha);
 }
 
+// Set while a cutout panel paints: a cutout lies over other art, so its
+// edges show on the screen and nothing may be cut by them.
+bool gCutoutPanel = false;
+
 void figure(Canvas& c, Person p, double x, double feetY, double h, double facing, int pose, bool rim = true) {
     if (rim) {
-        // a rim light in the heroine's colour behind each figure
+        // a rim light in the heroine's colour behind each figure; in a cutout
+        // it fades out inside the image, else its cut edge shows as a
+        // straight line over the picture behind
         RGB col = p == Person::TeoniRed || p == Person::Dorran ? pal::red : pal::blue;
-        c.glowDot(x, feetY - h * 0.5, h * 0.55, col, 0.25);
+        const double cy = feetY - h * 0.5;
+        double r = h * 0.55;
+        if (gCutoutPanel) r = std::min({r, x - 1, c.W - x - 1, cy - 1, c.H - cy - 1});
+        c.glowDot(x, cy, r, col, 0.25);
     }
     drawPerson(c.cr, p, x, feetY, h, facing, pose);
 }
@@ -543,7 +553,9 @@ void figure(Canvas& c, Person p, double x, double feetY, double h, double facing
 void registerPanel(Registry& r, const std::string& name, Painter p, bool cutout = false, double finish = 1.0) {
     r["sprites/story/" + name] = [p, cutout, finish](Canvas& c) {
         Rng rng(hashString(c.path));
+        gCutoutPanel = cutout;
         p(c, rng);
+        gCutoutPanel = false;
         if (!cutout) halftoneFinish(c, finish);
     };
 }
