@@ -26,6 +26,17 @@ bool gPlain = false;     // tests: every draw blended and scaled as it is asked 
 bool gSoftware = false;  // SDL's software renderer: its integer rectangles are known
 DrawStats gStats;
 
+// SDL's nearest scaling (SDL_SoftStretch, SDL_BlitScaled): output pixel j of
+// a stretch from srcLen to dstLen takes texel base + ((inc / 2 + j * inc) >> 16),
+// inc = srcLen / dstLen in 16.16; n of them from output pixel `from` on.
+std::vector<int> nearestTexels(int from, int n, int srcLen, int dstLen, int base) {
+    const uint32_t inc = uint32_t((srcLen << 16) / dstLen);
+    std::vector<int> at(static_cast<size_t>(n));
+    uint32_t pos = inc / 2 + uint32_t(from) * inc;
+    for (int k = 0; k < n; ++k, pos += inc) at[size_t(k)] = base + int(pos >> 16);
+    return at;
+}
+
 // The rectangle SDL's software renderer turns an axis-aligned quad into: the
 // top-left corner and the size, each cut to a whole pixel toward zero, from
 // the vertices' single-precision positions.
@@ -423,16 +434,9 @@ private:
             k(it.pixels + ptrdiff_t(sy) * it.pitch + ptrdiff_t(sx) * 4, it.pitch, out0, gTarget->pitch, w, h);
             return;
         }
-        // SDL's nearest scaling (SDL_SoftStretch): column j of the scratch
-        // image is texel (inc / 2 + j * inc) >> 16 of the source, inc in 16.16.
-        auto texels = [](int from, int n, int srcLen, int dstLen, int base) {
-            const uint32_t inc = uint32_t((srcLen << 16) / dstLen);
-            std::vector<int> at(static_cast<size_t>(n));
-            uint32_t pos = inc / 2 + uint32_t(from) * inc;
-            for (int k2 = 0; k2 < n; ++k2, pos += inc) at[size_t(k2)] = base + int(pos >> 16);
-            return at;
-        };
-        const std::vector<int> cols = texels(sx, w, src.w, dst.w, src.x), rows = texels(sy, h, src.h, dst.h, src.y);
+        // The scratch image's visible columns and rows, as SDL stretches it.
+        const std::vector<int> cols = nearestTexels(sx, w, src.w, dst.w, src.x),
+                               rows = nearestTexels(sy, h, src.h, dst.h, src.y);
         // Runs of consecutive texels (a texel skipped, or taken twice, ends
         // one) are blitted as they stand.
         std::vector<std::pair<int, int>> colRuns;  // first output column, length
@@ -475,15 +479,11 @@ private:
         SDL_IntersectRect(&clip, &fd, &fd);
         if (fd.w <= 0 || fd.h <= 0 || fs.w <= 0 || fs.h <= 0) return;
         ++gStats.ownScaled;
-        const uint32_t incx = uint32_t((fs.w << 16) / fd.w), incy = uint32_t((fs.h << 16) / fd.h);
-        std::vector<int> cols(static_cast<size_t>(fd.w));
-        uint32_t pos = incx / 2;
-        for (int c = 0; c < fd.w; ++c, pos += incx) cols[size_t(c)] = fs.x + int(pos >> 16);
+        const std::vector<int> cols = nearestTexels(0, fd.w, fs.w, fd.w, fs.x),
+                               rows = nearestTexels(0, fd.h, fs.h, fd.h, fs.y);
         line_.resize(size_t(fd.w));
-        pos = incy / 2;
-        for (int r = 0; r < fd.h; ++r, pos += incy) {
-            const auto* texRow =
-                reinterpret_cast<const uint32_t*>(it.pixels + ptrdiff_t(fs.y + int(pos >> 16)) * it.pitch);
+        for (int r = 0; r < fd.h; ++r) {
+            const auto* texRow = reinterpret_cast<const uint32_t*>(it.pixels + ptrdiff_t(rows[size_t(r)]) * it.pitch);
             for (int c = 0; c < fd.w; ++c) line_[size_t(c)] = texRow[cols[size_t(c)]];
             softblit::blendAbgrGeneric(reinterpret_cast<const uint8_t*>(line_.data()), fd.w * 4,
                                        static_cast<uint8_t*>(gTarget->pixels) + ptrdiff_t(fd.y + r) * gTarget->pitch +

@@ -150,47 +150,42 @@ bool hasAvx2() {
 }
 #endif
 
+// Each output pixel of a w x h rectangle set from the image's and its own:
+// the plain loop every kernel falls back to.
+template <typename F>
+void eachPixel(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h, F pixel) {
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(src + ptrdiff_t(y) * srcPitch);
+        auto* d = reinterpret_cast<uint32_t*>(dst + ptrdiff_t(y) * dstPitch);
+        for (int x = 0; x < w; ++x) d[x] = pixel(s[x], d[x]);
+    }
+}
+
 }  // namespace
 
 void blendAbgr(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
 #if KIVEXE_SOFTBLIT_AVX2
     if (hasAvx2()) return blendAbgrAvx2(src, srcPitch, dst, dstPitch, w, h);
 #endif
-    for (int y = 0; y < h; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src + ptrdiff_t(y) * srcPitch);
-        auto* d = reinterpret_cast<uint32_t*>(dst + ptrdiff_t(y) * dstPitch);
-        for (int x = 0; x < w; ++x) d[x] = blendPixel(s[x], d[x]);
-    }
+    eachPixel(src, srcPitch, dst, dstPitch, w, h, [](uint32_t s, uint32_t d) { return blendPixel(s, d); });
 }
 
 void blendAbgrGeneric(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
 #if KIVEXE_SOFTBLIT_AVX2
     if (hasAvx2()) return blendAbgrGenericAvx2(src, srcPitch, dst, dstPitch, w, h);
 #endif
-    for (int y = 0; y < h; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src + ptrdiff_t(y) * srcPitch);
-        auto* d = reinterpret_cast<uint32_t*>(dst + ptrdiff_t(y) * dstPitch);
-        for (int x = 0; x < w; ++x) d[x] = blendGenericPixel(s[x], d[x]);
-    }
+    eachPixel(src, srcPitch, dst, dstPitch, w, h, [](uint32_t s, uint32_t d) { return blendGenericPixel(s, d); });
 }
 
 void copyAbgr(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
 #if KIVEXE_SOFTBLIT_AVX2
     if (hasAvx2()) return copyAbgrAvx2(src, srcPitch, dst, dstPitch, w, h);
 #endif
-    for (int y = 0; y < h; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src + ptrdiff_t(y) * srcPitch);
-        auto* d = reinterpret_cast<uint32_t*>(dst + ptrdiff_t(y) * dstPitch);
-        for (int x = 0; x < w; ++x) d[x] = swapRedBlue(s[x]);
-    }
+    eachPixel(src, srcPitch, dst, dstPitch, w, h, [](uint32_t s, uint32_t) { return swapRedBlue(s); });
 }
 
 void copyXrgb(const uint8_t* src, int srcPitch, uint8_t* dst, int dstPitch, int w, int h) {
-    for (int y = 0; y < h; ++y) {
-        const auto* s = reinterpret_cast<const uint32_t*>(src + ptrdiff_t(y) * srcPitch);
-        auto* d = reinterpret_cast<uint32_t*>(dst + ptrdiff_t(y) * dstPitch);
-        for (int x = 0; x < w; ++x) d[x] = s[x] | 0xff000000u;
-    }
+    eachPixel(src, srcPitch, dst, dstPitch, w, h, [](uint32_t s, uint32_t) { return s | 0xff000000u; });
 }
 
 }  // namespace eng::softblit

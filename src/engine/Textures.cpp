@@ -191,19 +191,31 @@ SDL_Surface* decode(const std::string& file) {
     return s;
 }
 
-// A decoded image is freed once it is uploaded. The heap keeps a large
-// freed block as a hole at its peak size; its pages go back to the system
-// here, so that what a level holds is what it uses, not the most its
-// loading ever held at once.
+// The heap keeps a large freed block as a hole at its peak size: after one
+// is freed its pages go back to the system, so that what a level holds is
+// what it uses, not the most its loading ever held at once.
+void givePagesBack() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+// A decoded image is freed once it is uploaded.
 void freeDecoded(SDL_Surface* s) {
     if (!s) return;
     const size_t bytes = size_t(s->h) * size_t(s->pitch);
     SDL_FreeSurface(s);
-#ifdef __GLIBC__
-    if (bytes >= (size_t(1) << 20)) malloc_trim(0);
-#else
-    (void)bytes;
-#endif
+    if (bytes >= (size_t(1) << 20)) givePagesBack();
+}
+
+// The uploaded copy gone; a file-backed texture is uploaded again from its
+// file on its next use.
+void dropUpload(Texture& t) {
+    if (t.sdl) SDL_DestroyTexture(t.sdl);
+    t.sdl = nullptr;
+    t.pixels = nullptr;
+    t.pitch = 0;
+    t.format = 0;
 }
 
 SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s, Texture* into = nullptr) {
@@ -481,25 +493,15 @@ TextureRef scaledCopy(const TextureRef& source, int w, int h) {
 void releasePixels(const TextureRef& ref) {
     Texture* t = ref.tex.get();
     if (!t || !t->sdl || t->file.empty()) return;
-    SDL_DestroyTexture(t->sdl);
-    t->sdl = nullptr;
-    t->pixels = nullptr;
-    t->pitch = 0;
-    t->format = 0;
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    dropUpload(*t);
+    givePagesBack();
 }
 
 void releaseGpu() {
     for (auto& [k, w] : cache())
         if (auto t = w.lock()) {
-            if (t->sdl) SDL_DestroyTexture(t->sdl);
-            t->sdl = nullptr;
+            dropUpload(*t);
             t->uploadFailed = false;
-            t->pixels = nullptr;
-            t->pitch = 0;
-            t->format = 0;
         }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Harness.h"
+#include "support/storyFixture.h"
 #include "engine/Renderer.h"
 #include "frame/main.h"
 #include "frame/screenModule.h"
@@ -136,13 +137,7 @@ TEST(DrawingCapturesAtTheEnd, TheResultsPanelOpeningDrawsTheSamePixels) {
     ASSERT_TRUE(eng::render::active());
     namespace fs = std::filesystem;
     const std::string dir = eng::test::makeTempDir("kivexe-resultsdraw");
-    const fs::path res = fs::path(dir) / "res";
-    fs::create_directories(res / "data");
-    const fs::path game = KIVEXE_RESOURCE_DIR, fix = fs::path(KIVEXE_TEST_FIXTURES) / "overlays" / "story";
-    for (const char* d : {"sprites", "sounds", "music", "music_android"}) fs::create_directory_symlink(game / d, res / d);
-    fs::copy_file(game / "data" / "services.json", res / "data" / "services.json");
-    for (const auto& e : fs::directory_iterator(fix / "data")) fs::copy_file(e.path(), res / "data" / e.path().filename());
-    fs::create_directory_symlink(fix / "maps", res / "maps");
+    const fs::path res = storyfixture::resources(dir, "story");
     eng::files::setResourceRoot(res.string());
     levelManager::resetForTests();
     namesManager::reload();
@@ -167,11 +162,6 @@ TEST(DrawingCapturesAtTheEnd, TheResultsPanelOpeningDrawsTheSamePixels) {
     ASSERT_GE(resultsAt, 0) << "the results panel never opened";
     EXPECT_EQ(differ, 0u) << "bytes that differ over the panel's first second";
     EXPECT_GT(own, 0) << "no image scaled by the renderer itself";
-    level::screen().clean();
-    appMain::stop();
-    spriteManager::clean();
-    levelManager::resetForTests();
-    gameState::resetModule();
-    achievementManager::resetModule();
+    storyfixture::stopGame();
     eng::test::removeTree(dir);
 }

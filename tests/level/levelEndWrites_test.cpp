@@ -15,6 +15,7 @@
 #include "engine/Files.h"
 #include "engine/GameNet.h"
 #include "engine/Harness.h"
+#include "support/storyFixture.h"
 #include "frame/main.h"
 #include "level/level.h"
 #include "level/levelManager.h"
@@ -67,13 +68,7 @@ TEST(LevelEnd, EachFileIsWrittenOnceAFrameOffTheFrameLoop) {
     }()};
     // The story fixture (levels 7 and 8 on one plain part each) over the game's art and sounds.
     const std::string dir = eng::test::makeTempDir("kivexe-levelend");
-    const fs::path res = fs::path(dir) / "res";
-    fs::create_directories(res / "data");
-    const fs::path game = KIVEXE_RESOURCE_DIR, fix = fs::path(KIVEXE_TEST_FIXTURES) / "overlays" / "story";
-    for (const char* d : {"sprites", "sounds", "music", "music_android"}) fs::create_directory_symlink(game / d, res / d);
-    fs::copy_file(game / "data" / "services.json", res / "data" / "services.json");
-    for (const auto& e : fs::directory_iterator(fix / "data")) fs::copy_file(e.path(), res / "data" / e.path().filename());
-    fs::create_directory_symlink(fix / "maps", res / "maps");
+    const fs::path res = storyfixture::resources(dir, "story");
     eng::files::setResourceRoot(res.string());
 
     // Five levels with every letter, the orb and no death: the completion
@@ -124,12 +119,7 @@ TEST(LevelEnd, EachFileIsWrittenOnceAFrameOffTheFrameLoop) {
     EXPECT_EQ(store["achievements"]["ID_KIVEXE_10"]["percent"], 50);
     EXPECT_EQ(store["achievements"]["ID_FLAWLESS_50"]["percent"], 12);
 
-    level::screen().clean();
-    appMain::stop();
-    spriteManager::clean();
-    levelManager::resetForTests();
-    gameState::resetModule();
-    achievementManager::resetModule();
+    storyfixture::stopGame();
     eng::test::removeTree(dir);
 }
 

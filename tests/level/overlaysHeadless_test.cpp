@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/storyFixture.h"
 #include "engine/Harness.h"
 
 namespace fs = std::filesystem;
@@ -45,13 +46,7 @@ struct Played {
 void play(Played& r, const std::string& fixture, const std::string& request, int frames, const std::string& input,
           const nlohmann::json& save = nullptr) {
     r.dir = eng::test::makeTempDir("kivexe-overlays");
-    const fs::path res = fs::path(r.dir) / "res";
-    fs::create_directories(res / "data");
-    const fs::path game = KIVEXE_RESOURCE_DIR, fix = fs::path(KIVEXE_TEST_FIXTURES) / "overlays" / fixture;
-    for (const char* d : {"sprites", "sounds", "music", "music_android"}) fs::create_directory_symlink(game / d, res / d);
-    fs::copy_file(game / "data" / "services.json", res / "data" / "services.json");
-    for (const auto& e : fs::directory_iterator(fix / "data")) fs::copy_file(e.path(), res / "data" / e.path().filename());
-    fs::create_directory_symlink(fix / "maps", res / "maps");
+    const fs::path res = storyfixture::resources(r.dir, fixture);
     r.docs = r.dir + "/docs";
     fs::create_directories(r.docs);
     if (!save.is_null()) std::ofstream(r.docs + "/saveFile") << save.dump();

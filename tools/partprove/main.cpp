@@ -324,20 +324,21 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
         const int cap = std::min(rep.margin.frames < 0 ? kMaxWindow : rep.margin.frames, kMaxWindow);
         int clock = 0;
         Margin m = marginOverClocks(v, *win, cap, &clock);
-        if (m.frames >= 0 && m.frames < std::max(floor, 1)) {
-            Inputs moved = centred(v, *win);
-            if (formatInputs(moved) != formatInputs(*win)) {
-                int clock2 = 0;
-                Margin m2 = marginOverClocks(v, moved, cap, &clock2);
-                if (m2.frames > m.frames) {
-                    win = moved;
-                    m = m2;
-                    clock = clock2;
-                    ++rep.centred;
-                }
+        const auto narrow = [&] { return m.frames >= 0 && m.frames < std::max(floor, 1); };
+        // A moved win is kept where its narrowest window over the clocks is wider.
+        const auto keepIfWider = [&](const Inputs& moved) {
+            if (formatInputs(moved) == formatInputs(*win)) return;
+            int clock2 = 0;
+            Margin m2 = marginOverClocks(v, moved, cap, &clock2);
+            if (m2.frames > m.frames) {
+                win = moved;
+                m = m2;
+                clock = clock2;
+                ++rep.centred;
             }
-        }
-        if (m.frames >= 0 && m.frames < std::max(floor, 1)) {
+        };
+        if (narrow()) keepIfWider(centred(v, *win));
+        if (narrow()) {
             // Still narrow on some clock: moved where it holds on every clock,
             // else a win searched on the clock that loses it, moved so.
             std::vector<Inputs> tries = {centredOverClocks(v, *win)};
@@ -348,17 +349,7 @@ PartReport provePart(const std::vector<std::string>& paths, const Args& args,
                 rep.states += r.states;
                 if (r.found && play(v, r.inputs, limit).won) tries.push_back(centredOverClocks(v, r.inputs));
             }
-            for (const Inputs& moved : tries) {
-                if (formatInputs(moved) == formatInputs(*win)) continue;
-                int clock2 = 0;
-                Margin m2 = marginOverClocks(v, moved, cap, &clock2);
-                if (m2.frames > m.frames) {
-                    win = moved;
-                    m = m2;
-                    clock = clock2;
-                    ++rep.centred;
-                }
-            }
+            for (const Inputs& moved : tries) keepIfWider(moved);
         }
         next.byKey[key] = formatInputs(*win);
         wins.push_back({v, *win});

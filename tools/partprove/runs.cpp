@@ -130,13 +130,20 @@ std::string runContent(const Run& run) {
 }
 
 namespace {
-// The win with the game's clock started later, as the replays start it.
-bool laterClocksWin(const Variant& v, const Inputs& in, int limit) {
+// The variant with the game's clock started later, as the replays start it
+// (the replays' first start, 0, is the variant itself).
+std::vector<Variant> laterClocks(const Variant& v) {
+    std::vector<Variant> out;
     for (int later : {1, 30, 60}) {
-        Variant on = v;
-        on.clockFrames += later;
-        if (!play(on, in, limit).won) return false;
+        out.push_back(v);
+        out.back().clockFrames += later;
     }
+    return out;
+}
+
+bool laterClocksWin(const Variant& v, const Inputs& in, int limit) {
+    for (const Variant& on : laterClocks(v))
+        if (!play(on, in, limit).won) return false;
     return true;
 }
 }  // namespace
@@ -197,11 +204,8 @@ RunSolution solveRun(const Run& run, const Inputs& hint) {
                 o = play(v, in, limit);
                 if (!o.won || !laterClocksWin(v, in, limit)) {
                     // Else moved where it holds at the most clock starts.
-                    std::vector<Variant> clocks = {v};
-                    for (int later : {1, 30, 60}) {
-                        clocks.push_back(v);
-                        clocks.back().clockFrames += later;
-                    }
+                    std::vector<Variant> clocks = laterClocks(v);
+                    clocks.insert(clocks.begin(), v);
                     in = centredOver(clocks, r.inputs, limit, s.frame);
                     o = play(v, in, limit);
                     if (!o.won || !laterClocksWin(v, in, limit)) continue;

@@ -241,6 +241,15 @@ Inputs shiftedGroup(const Inputs& in, std::pair<size_t, size_t> g, int by) {
     std::stable_sort(shifted.begin(), shifted.end(), [](const Input& a, const Input& b) { return a.frame < b.frame; });
     return shifted;
 }
+// Group gi's frame and its neighbours' (-1 and far on where it has none): an
+// input moves between its neighbours, never past them.
+struct Between {
+    int at, before, after;
+};
+Between between(const Inputs& in, const std::vector<std::pair<size_t, size_t>>& groups, size_t gi) {
+    return {in[groups[gi].first].frame, gi > 0 ? in[groups[gi - 1].first].frame : -1,
+            gi + 1 < groups.size() ? in[groups[gi + 1].first].frame : 1 << 30};
+}
 }  // namespace
 
 Margin margin(const Variant& v, const Inputs& in, int cap) {
@@ -345,11 +354,8 @@ Inputs centred(const Variant& v, Inputs in, int fromFrame) {
         const auto groups = groupsOf(in);
         if (gi >= groups.size()) break;
         const auto g = groups[gi];
-        // An input moves between its neighbours, never past them.
-        const int at = in[g.first].frame;
+        const auto [at, before, after] = between(in, groups, gi);
         if (at < fromFrame) continue;
-        const int before = gi > 0 ? in[groups[gi - 1].first].frame : -1;
-        const int after = gi + 1 < groups.size() ? in[groups[gi + 1].first].frame : 1 << 30;
         int lo = 0, hi = 0;
         for (int dir : {-1, 1})
             for (int d = 1; d <= reach; ++d) {
@@ -390,10 +396,8 @@ Inputs centredOver(const std::vector<Variant>& clocks, Inputs in, int limit, int
             const auto groups = groupsOf(in);
             if (gi >= groups.size()) break;
             const auto g = groups[gi];
-            const int at = in[g.first].frame;
+            const auto [at, before, after] = between(in, groups, gi);
             if (at < fromFrame) continue;
-            const int before = gi > 0 ? in[groups[gi - 1].first].frame : -1;
-            const int after = gi + 1 < groups.size() ? in[groups[gi + 1].first].frame : 1 << 30;
             std::vector<int> score(2 * reach + 1, -1);
             for (int d = -reach; d <= reach; ++d) {
                 const int to = at + d;

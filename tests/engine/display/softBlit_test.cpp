@@ -71,6 +71,20 @@ struct KernelCase {
     void (*kernel)(const uint8_t*, int, uint8_t*, int, int, int);
 };
 
+// How many bytes of two captures differ, and the first that does.
+struct Differing {
+    size_t count = 0, first = 0;
+};
+Differing differing(const std::vector<uint8_t>& want, const std::vector<uint8_t>& got) {
+    Differing d{0, want.size()};
+    for (size_t i = 0; i < want.size(); ++i)
+        if (want[i] != got[i]) {
+            if (!d.count) d.first = i;
+            ++d.count;
+        }
+    return d;
+}
+
 }  // namespace
 
 TEST(SoftBlit, KernelsGiveSdlsOwnBlitByteForByte) {
@@ -90,12 +104,7 @@ TEST(SoftBlit, KernelsGiveSdlsOwnBlitByteForByte) {
             c.kernel(static_cast<const uint8_t*>(own.image->pixels), own.image->pitch,
                      static_cast<uint8_t*>(own.out->pixels), own.out->pitch, w, h);
             const auto want = bytes(sdl.out), got = bytes(own.out);
-            size_t differ = 0, first = want.size();
-            for (size_t i = 0; i < want.size(); ++i)
-                if (want[i] != got[i]) {
-                    if (!differ) first = i;
-                    ++differ;
-                }
+            const auto [differ, first] = differing(want, got);
             EXPECT_EQ(differ, 0u) << c.name << ", " << w << " pixels wide: first at pixel " << first / 4
                                   << " byte " << first % 4 << " (SDL " << int(first < want.size() ? want[first] : 0)
                                   << ", ours " << int(first < got.size() ? got[first] : 0) << ")";
@@ -124,12 +133,7 @@ TEST(SoftBlit, TheGenericBlendGivesSdlsScaledBlitByteForByte) {
                                             static_cast<uint8_t*>(own.out->pixels) + y * own.out->pitch, own.out->pitch, w,
                                             1);
         const auto want = bytes(sdl.out), got = bytes(own.out);
-        size_t differ = 0, first = want.size();
-        for (size_t i = 0; i < want.size(); ++i)
-            if (want[i] != got[i]) {
-                if (!differ) first = i;
-                ++differ;
-            }
+        const auto [differ, first] = differing(want, got);
         EXPECT_EQ(differ, 0u) << w << " pixels wide: first at pixel " << first / 4 << " byte " << first % 4;
         for (Pair p : {image, sdl, own}) {
             SDL_FreeSurface(p.image);
